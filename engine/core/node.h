@@ -1,0 +1,133 @@
+#pragma once
+// Nodes and weak references. A node owns its children; everything else refers to nodes through
+// Ref<T>, which reads as none once the node has been removed.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/core/signal.h"
+#include "engine/gfx/geometry.h"
+
+namespace eng {
+
+class SceneTree;
+class Renderer;
+
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    size_t indexInParent() const;
+
+    // Adding to a node that is in play makes the subtree enter play inside this call.
+    Node* addChild(std::unique_ptr<Node> child);
+    template <class T>
+    T* add(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        addChild(std::unique_ptr<Node>(std::move(child)));
+        return raw;
+    }
+    template <class T, class... A>
+    T* make(A&&... args) {
+        return add(std::make_unique<T>(std::forward<A>(args)...));
+    }
+    void moveChild(Node* child, size_t index);
+
+    // Direct child by name, or a relative path "a/b/c".
+    Node* child(std::string_view name) const;
+    Node* find(std::string_view path) const;
+    template <class T>
+    T* findAs(std::string_view path) const { return dynamic_cast<T*>(find(path)); }
+
+    // Removal takes effect at the end of the frame (or at once when not in play and no tree).
+    void queueFree();
+    bool isQueuedForRemoval() const { return queued_; }
+    // Takes the node out of its parent now; it leaves play. Only for the tree's own end-of-frame work
+    // and for nodes not in a walk.
+    std::unique_ptr<Node> detach();
+
+    bool inTree() const { return tree_ != nullptr; }
+    SceneTree* tree() const { return tree_; }
+
+    void addToGroup(std::string g);
+    void removeFromGroup(std::string_view g);
+    bool inGroup(std::string_view g) const;
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    bool visible = true;
+    bool visibleInTree() const;
+    Vec2 position;
+    Vec2 globalPosition() const;
+    void setGlobalPosition(Vec2 p);
+
+    const LifeToken& life() const { return life_; }
+    std::string path() const;  // from the root, names joined by '/'
+
+    // What the script driver and the tree printer see.
+    virtual const char* typeName() const { return "Node"; }
+    virtual std::optional<std::string> shownText() const { return std::nullopt; }
+    FieldTable& fields();
+    const FieldTable* fieldsIfAny() const { return fields_.get(); }
+
+    // Hooks.
+    virtual void onEnter() {}
+    virtual void onExit() {}
+    virtual void update(double dt) {}
+    virtual void fixedUpdate(double dt) {}
+    virtual void tickTimer(double dt, bool fixedPhase) {}
+    virtual void draw(Renderer& r) {}
+    // Scroll areas clip their content; nodes that clip say where.
+    virtual std::optional<Rect> childClip() const { return std::nullopt; }
+    // Overlay layers draw above the rest of the scene, by their layer number.
+    virtual std::optional<int> overlayLayer() const { return std::nullopt; }
+
+private:
+    friend class SceneTree;
+    void enterTree(SceneTree* t);
+    void markTree(SceneTree* t);
+    void runEnter();
+    void exitTree();
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::string> groups_;
+    SceneTree* tree_ = nullptr;
+    bool queued_ = false;
+    LifeToken life_;
+    std::unique_ptr<FieldTable> fields_;
+};
+
+// A reference that never owns: none once the node is gone.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* node) : ptr_(node), life_(node ? WeakLife(node->life()) : WeakLife()) {}
+    template <class U>
+    Ref(const Ref<U>& o) : ptr_(o.get()), life_(o.get() ? WeakLife(o.get()->life()) : WeakLife()) {}
+
+    T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    void reset() { ptr_ = nullptr; life_.reset(); }
+
+private:
+    T* ptr_ = nullptr;
+    WeakLife life_;
+};
+
+}  // namespace eng

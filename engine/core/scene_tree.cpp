@@ -1,0 +1,319 @@
+#include "engine/core/scene_tree.h"
+
+#include <algorithm>
+
+#include "engine/gfx/renderer.h"
+#include "engine/scene/area.h"
+#include "engine/ui/controls.h"
+
+namespace eng {
+
+SceneTree::SceneTree()
+    : root_(std::make_unique<Node>("root")),
+      clock_(std::make_unique<SystemClock>()),
+      audio_(std::make_unique<SilentAudio>()) {
+    root_->enterTree(this);
+}
+
+SceneTree::~SceneTree() {
+    // Leave play in order so exit hooks still find the tree's services.
+    if (Node* s = scene_.get()) s->detach();
+    while (!root_->children().empty()) root_->children().back()->detach();
+}
+
+void SceneTree::setAudio(std::unique_ptr<AudioOutput> a) {
+    double db = audio_ ? audio_->masterDb() : 0;
+    audio_ = std::move(a);
+    audio_->setMasterDb(db);
+}
+
+Node* SceneTree::addAutoload(std::unique_ptr<Node> n) {
+    Node* raw = n.get();
+    root_->addChild(std::move(n));
+    // Autoloads stay in front of the scene.
+    if (Node* s = scene_.get()) root_->moveChild(s, root_->children().size());
+    return raw;
+}
+
+void SceneTree::registerScene(const std::string& name, std::function<std::unique_ptr<Node>()> build) {
+    scenes_[name] = std::move(build);
+}
+
+void SceneTree::changeScene(const std::string& name) { pendingScene_ = name; }
+
+void SceneTree::changeSceneNow(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) return;
+    if (Node* old = scene_.get()) old->detach();
+    flushRemovals();
+    pressTarget_.reset();
+    pressObservers_.clear();
+    hover_.reset();
+    focused_.reset();
+    openMenu_.reset();
+    std::unique_ptr<Node> next = it->second();
+    if (!next) return;
+    next->setName(name);
+    sceneName_ = name;
+    scene_ = root_->addChild(std::move(next));
+    report("scene", name);
+}
+
+void SceneTree::quit() { quit_ = true; }
+
+void SceneTree::queueRemoval(Node* n) { removals_.push_back(Ref<Node>(n)); }
+
+void SceneTree::nodeEntered(Node* n) {
+    if (auto* a = dynamic_cast<Area*>(n)) areas_.push_back(a);
+}
+
+void SceneTree::nodeExited(Node* n) {
+    if (auto* a = dynamic_cast<Area*>(n)) {
+        std::erase(areas_, a);
+        std::erase_if(overlapping_, [a](auto& p) { return p.first == a || p.second == a; });
+    }
+}
+
+void SceneTree::frame(double dt, int fixedSteps) {
+    for (int i = 0; i < fixedSteps; ++i) fixedStep(kFixedStep);
+    walk(root_.get(), [dt](Node* n) { n->update(dt); });
+    walk(root_.get(), [dt](Node* n) { n->tickTimer(dt, false); });
+    flushRemovals();
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        changeSceneNow(next);
+    }
+    if (quit_ && !quitReported_) {
+        quitReported_ = true;
+        report("quit", "");
+    }
+    clock_->advance(dt);
+    audio_->advance(dt);
+    time_ += dt;
+    ++frames_;
+}
+
+void SceneTree::fixedStep(double dt) {
+    walk(root_.get(), [dt](Node* n) { n->tickTimer(dt, true); });
+    walk(root_.get(), [dt](Node* n) { n->fixedUpdate(dt); });
+    testOverlaps();
+}
+
+void SceneTree::testOverlaps() {
+    // Pairs that overlap now; an entered event only for pairs that did not overlap before.
+    std::vector<std::pair<const Area*, const Area*>> now;
+    std::vector<std::pair<Ref<Area>, Ref<Area>>> entered;
+    for (size_t i = 0; i < areas_.size(); ++i)
+        for (size_t j = i + 1; j < areas_.size(); ++j) {
+            Area *a = areas_[i], *b = areas_[j];
+            if (!a->overlaps(*b)) continue;
+            auto key = a < b ? std::make_pair((const Area*)a, (const Area*)b) : std::make_pair((const Area*)b, (const Area*)a);
+            now.push_back(key);
+            if (std::find(overlapping_.begin(), overlapping_.end(), key) == overlapping_.end())
+                entered.emplace_back(Ref<Area>(a), Ref<Area>(b));
+        }
+    overlapping_ = std::move(now);
+    for (auto& [a, b] : entered) {
+        if (a && b && a->monitoring) a->areaEntered.emit(b.get());
+        if (a && b && b->monitoring) b->areaEntered.emit(a.get());
+    }
+}
+
+void SceneTree::flushRemovals() {
+    while (!removals_.empty()) {
+        auto batch = std::move(removals_);
+        removals_.clear();
+        for (auto& r : batch) {
+            Node* n = r.get();
+            if (!n || !n->isQueuedForRemoval()) continue;
+            if (n == root_.get()) continue;
+            std::unique_ptr<Node> owned = n->detach();  // destroyed here, after leaving play
+            if (n == scene_.get()) sceneName_.clear();
+        }
+    }
+}
+
+// --- Drawing ---
+
+namespace {
+struct DrawPass {
+    Renderer& r;
+    std::vector<std::pair<int, Node*>> overlays;
+
+    void node(Node* n, bool overlayRoot) {
+        if (!n->visible) return;
+        if (!overlayRoot && n->overlayLayer()) {
+            overlays.emplace_back(*n->overlayLayer(), n);
+            return;
+        }
+        n->draw(r);
+        auto clip = n->childClip();
+        if (clip) r.pushClip(*clip);
+        for (size_t i = 0; i < n->children().size(); ++i) node(n->children()[i].get(), false);
+        if (clip) r.popClip();
+    }
+};
+}  // namespace
+
+void SceneTree::draw(Renderer& r) {
+    DrawPass pass{r, {}};
+    pass.node(root_.get(), true);
+    // Overlay layers (and layers within them) by layer number, in tree order within a number.
+    while (!pass.overlays.empty()) {
+        auto layers = std::move(pass.overlays);
+        pass.overlays.clear();
+        std::stable_sort(layers.begin(), layers.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [layer, n] : layers) pass.node(n, true);
+    }
+    if (MenuButton* m = openMenu()) m->drawList(r);
+}
+
+// --- Pointer input ---
+
+namespace {
+struct HitEntry {
+    Control* control;
+    Rect clip;
+};
+
+void collectHits(Node* n, Rect clip, std::vector<HitEntry>& out, std::vector<std::pair<int, std::pair<Node*, Rect>>>& overlays,
+                 bool overlayRoot) {
+    if (!n->visible) return;
+    if (!overlayRoot && n->overlayLayer()) {
+        overlays.push_back({*n->overlayLayer(), {n, clip}});
+        return;
+    }
+    if (auto* c = dynamic_cast<Control*>(n)) out.push_back({c, clip});
+    if (auto cc = n->childClip()) clip = clip.intersection(*cc);
+    for (size_t i = 0; i < n->children().size(); ++i) collectHits(n->children()[i].get(), clip, out, overlays, false);
+}
+
+std::vector<HitEntry> drawOrderControls(Node* root, Vec2 canvas) {
+    std::vector<HitEntry> out;
+    std::vector<std::pair<int, std::pair<Node*, Rect>>> overlays;
+    collectHits(root, {0, 0, canvas.x, canvas.y}, out, overlays, true);
+    while (!overlays.empty()) {
+        auto layers = std::move(overlays);
+        overlays.clear();
+        std::stable_sort(layers.begin(), layers.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [layer, nc] : layers) collectHits(nc.first, nc.second, out, overlays, true);
+    }
+    return out;
+}
+}  // namespace
+
+Control* SceneTree::controlAt(Vec2 p) const {
+    auto hits = drawOrderControls(root_.get(), canvasSize());
+    for (size_t i = hits.size(); i-- > 0;) {
+        Control* c = hits[i].control;
+        if (c->mouse == Control::Mouse::Ignore) continue;
+        if (hits[i].clip.contains(p) && c->globalRect().contains(p)) return c;
+    }
+    return nullptr;
+}
+
+void SceneTree::cancelPress() {
+    if (Control* t = pressTarget_.get()) t->held = false;
+    pressTarget_.reset();
+}
+
+void SceneTree::dispatch(PointerEvent e) {
+    using K = PointerEvent::Kind;
+    if (e.kind == K::Down) {
+        // An open list takes the tap: on an entry it picks, elsewhere it just closes.
+        if (MenuButton* m = openMenu()) {
+            if (m->listRect().contains(e.pos)) {
+                pressTarget_ = m;
+                m->pointer(e);
+            } else {
+                m->close();
+            }
+            return;
+        }
+        auto hits = drawOrderControls(root_.get(), canvasSize());
+        pressObservers_.clear();
+        Control* target = nullptr;
+        for (size_t i = hits.size(); i-- > 0;) {
+            Control* c = hits[i].control;
+            if (!hits[i].clip.contains(e.pos) || !c->globalRect().contains(e.pos)) continue;
+            if (c->observed.receiverCount() > 0) pressObservers_.push_back(c);
+            if (!target && c->mouse != Control::Mouse::Ignore) target = c;
+        }
+        if (TextEntry* f = focusedEntry(); f && f != target) focusEntry(nullptr);
+        pressTarget_ = target;
+        for (auto& o : pressObservers_)
+            if (o) o->observed.emit(e);
+        if (Control* t = pressTarget_.get()) {
+            if (!t->disabled) t->held = true;
+            t->pointer(e);
+        }
+        return;
+    }
+    for (auto& o : pressObservers_)
+        if (o) o->observed.emit(e);
+    if (Control* t = pressTarget_.get()) t->pointer(e);
+    if (e.kind == K::Up) {
+        if (Control* t = pressTarget_.get()) t->held = false;
+        pressTarget_.reset();
+        pressObservers_.clear();
+    }
+}
+
+void SceneTree::pointerDown(Vec2 p) {
+    lastPointer_ = p;
+    dispatch({PointerEvent::Kind::Down, p, {}});
+}
+
+void SceneTree::pointerMove(Vec2 p) {
+    Vec2 d = p - lastPointer_;
+    lastPointer_ = p;
+    Control* over = controlAt(p);
+    if (over != hover_.get()) {
+        if (Control* h = hover_.get()) h->hoverChanged(false);
+        hover_ = over;
+        if (over) over->hoverChanged(true);
+    }
+    if (MenuButton* m = openMenu(); m && m->listRect().contains(p)) m->pointer({PointerEvent::Kind::Move, p, d});
+    if (pressTarget_ || !pressObservers_.empty()) dispatch({PointerEvent::Kind::Move, p, d});
+}
+
+void SceneTree::pointerUp(Vec2 p) {
+    Vec2 d = p - lastPointer_;
+    lastPointer_ = p;
+    dispatch({PointerEvent::Kind::Up, p, d});
+}
+
+void SceneTree::textInput(const std::string& utf8) {
+    if (TextEntry* e = focusedEntry()) e->insertText(utf8);
+}
+
+void SceneTree::backspace() {
+    if (TextEntry* e = focusedEntry()) e->backspace();
+}
+
+bool SceneTree::backAction() {
+    if (MenuButton* m = openMenu()) {
+        m->close();
+        return true;
+    }
+    auto hits = drawOrderControls(root_.get(), canvasSize());
+    for (size_t i = hits.size(); i-- > 0;) {
+        Control* c = hits[i].control;
+        if (c->name() == "close" && c->pressable() && !c->disabled) {
+            c->press();
+            return true;
+        }
+    }
+    return false;
+}
+
+TextEntry* SceneTree::focusedEntry() const { return focused_.get(); }
+void SceneTree::focusEntry(TextEntry* e) { focused_ = e; }
+MenuButton* SceneTree::openMenu() const {
+    MenuButton* m = openMenu_.get();
+    return m && m->isOpen() && m->visibleInTree() ? m : nullptr;
+}
+void SceneTree::setOpenMenu(MenuButton* m) { openMenu_ = m; }
+
+}  // namespace eng

@@ -1,0 +1,495 @@
+#include "engine/ui/controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/scene_tree.h"
+#include "engine/gfx/renderer.h"
+
+namespace eng {
+
+Theme& theme() {
+    static Theme t;
+    return t;
+}
+
+size_t utf8Length(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+Rect Control::globalRect() const {
+    Vec2 g = globalPosition();
+    return {g.x, g.y, size.x, size.y};
+}
+
+namespace {
+int sizeOr(int s) { return s > 0 ? s : theme().fontSize; }
+
+void drawAligned(Renderer& r, const std::string& text, const Rect& box, int size, Color c, Align a, bool wrap,
+                 bool vcenter) {
+    if (text.empty()) return;
+    float wrapW = wrap ? box.w : 0;
+    Vec2 m = r.measureText(text, size, wrapW);
+    float x = box.x;
+    if (a == Align::Center) x = box.x + (box.w - m.x) / 2;
+    if (a == Align::Right) x = box.x + box.w - m.x;
+    float y = vcenter ? box.y + (box.h - m.y) / 2 : box.y;
+    r.drawText(text, {std::round(x), std::round(y)}, size, c, wrapW);
+}
+
+Color shade(Color c, float k) {
+    auto f = [k](uint8_t v) { return uint8_t(std::clamp(v * k, 0.f, 255.f)); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+}  // namespace
+
+// --- Label, image, panel ---
+
+Label::Label(std::string name, std::string t) : Control(std::move(name)), text(std::move(t)) { mouse = Mouse::Ignore; }
+
+void Label::draw(Renderer& r) {
+    Rect g = globalRect();
+    if (outline.a) {
+        Rect s = g;
+        s.x += 2;
+        s.y += 2;
+        drawAligned(r, text, s, sizeOr(fontSize), outline, align, wrap, vcenter);
+    }
+    drawAligned(r, text, g, sizeOr(fontSize), color, align, wrap, vcenter);
+}
+
+ImageRect::ImageRect(std::string name, ImagePtr img) : Control(std::move(name)), image(std::move(img)) {
+    mouse = Mouse::Ignore;
+    if (image) size = {float(image->width()), float(image->height())};
+}
+
+void ImageRect::draw(Renderer& r) {
+    if (!image || image->empty()) return;
+    Rect g = globalRect();
+    if (keepAspect && image->width() > 0 && image->height() > 0) {
+        float s = std::min(g.w / image->width(), g.h / image->height());
+        float w = image->width() * s, h = image->height() * s;
+        g = {g.x + (g.w - w) / 2, g.y + (g.h - h) / 2, w, h};
+    }
+    r.drawImage(*image, g, tint, flipH);
+}
+
+void Panel::draw(Renderer& r) {
+    Rect g = globalRect();
+    if (fill.a) r.fillRect(g, fill);
+    if (border.a && borderWidth > 0) r.strokeRect(g, border, borderWidth);
+}
+
+// --- Buttons ---
+
+Button::Button(std::string name, std::string t) : Control(std::move(name), {160, 64}), text(std::move(t)) {}
+
+void Button::press() {
+    if (disabled || !visibleInTree()) return;
+    if (tree()) tree()->playClickSound();
+    pressed.emit();
+}
+
+void Button::pointer(const PointerEvent& e) {
+    // A tap: pressed down here and let go over the same control.
+    if (e.kind == PointerEvent::Kind::Up && held && globalRect().contains(e.pos)) press();
+}
+
+void Button::drawFace(Renderer& r, Color normal) {
+    Rect g = globalRect();
+    Color c = normal;
+    if (disabled)
+        c = theme().buttonDisabled;
+    else if (held)
+        c = shade(normal, 0.7f);
+    else if (hovered)
+        c = shade(normal, 1.25f);
+    r.fillRect(g, c);
+    r.strokeRect(g, disabled ? theme().textDim : (held ? theme().accent : theme().frame), 2);
+}
+
+void Button::drawCaption(Renderer& r) {
+    Rect g = globalRect();
+    if (held) g.y += 2;  // the caption sinks with the press
+    drawAligned(r, text, g, sizeOr(fontSize), disabled ? theme().textDim : textColor, Align::Center, false, true);
+}
+
+void Button::draw(Renderer& r) {
+    drawFace(r, theme().button);
+    drawCaption(r);
+}
+
+ImageButton::ImageButton(std::string name, ImagePtr img) : Button(std::move(name)), normal(std::move(img)) {
+    if (normal) size = {float(normal->width()), float(normal->height())};
+}
+
+void ImageButton::draw(Renderer& r) {
+    Rect g = globalRect();
+    ImagePtr img = normal;
+    if (disabled && disabledImage) img = disabledImage;
+    else if (held && pressedImage) img = pressedImage;
+    if (img) {
+        Color tint;
+        if (disabled && !disabledImage) tint = {120, 120, 120, 255};
+        else if (held && !pressedImage) tint = {190, 190, 190, 255};
+        else if (hovered) tint = {255, 255, 255, 255};
+        Rect d = g;
+        if (held) d = {g.x + 2, g.y + 2, g.w - 4, g.h - 4};
+        r.drawImage(*img, d, tint);
+        if (hovered && !disabled) r.strokeRect(g, theme().accent, 2);
+    } else {
+        drawFace(r, theme().button);
+    }
+    drawCaption(r);
+}
+
+// --- Ranges ---
+
+void Range::setValue(double v) {
+    if (std::isnan(v)) return;
+    double lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (step > 0) v = std::clamp(lo + std::round((v - lo) / step) * step, lo, hi);
+    value_ = v;
+}
+
+void Range::setValueByUser(double v) {
+    double before = value_;
+    setValue(v);
+    if (value_ != before) valueChanged.emit(value_);
+}
+
+double Range::ratio() const {
+    double span = maxValue - minValue;
+    return span != 0 ? std::clamp((value_ - minValue) / span, 0.0, 1.0) : 0.0;
+}
+
+ProgressBar::ProgressBar(std::string name, Vec2 s) : Range(std::move(name), s) { mouse = Mouse::Ignore; }
+
+void ProgressBar::draw(Renderer& r) {
+    Rect g = globalRect();
+    r.fillRect(g, back);
+    Rect f = g;
+    f.w = float(g.w * ratio());
+    if (f.w > 0) r.fillRect(f, fill);
+    r.strokeRect(g, Color{0, 0, 0, 160}, 1);
+    if (showPercent) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%d%%", int(std::round(ratio() * 100)));
+        drawAligned(r, buf, g, std::max(12, int(g.h * 0.7f)), theme().text, Align::Center, false, true);
+    }
+}
+
+Slider::Slider(std::string name, Vec2 s) : Range(std::move(name), s) {}
+
+void Slider::pointer(const PointerEvent& e) {
+    if (disabled) return;
+    if (e.kind == PointerEvent::Kind::Up) return;
+    Rect g = globalRect();
+    if (g.w <= 0) return;
+    double k = std::clamp((e.pos.x - g.x) / g.w, 0.f, 1.f);
+    setValueByUser(minValue + k * (maxValue - minValue));
+}
+
+void Slider::draw(Renderer& r) {
+    Rect g = globalRect();
+    float cy = g.y + g.h / 2;
+    r.fillRect({g.x, cy - 4, g.w, 8}, theme().barBack);
+    r.fillRect({g.x, cy - 4, float(g.w * ratio()), 8}, disabled ? theme().textDim : theme().accent);
+    float kx = g.x + float(g.w * ratio());
+    Rect knob{kx - 14, cy - 14, 28, 28};
+    r.fillRect(knob, held ? theme().accent : theme().text);
+    r.strokeRect(knob, theme().frame, 2);
+}
+
+SpinBox::SpinBox(std::string name, Vec2 s) : Range(std::move(name), s) {}
+
+void SpinBox::pointer(const PointerEvent& e) {
+    if (disabled || e.kind != PointerEvent::Kind::Down) return;
+    Rect g = globalRect();
+    float third = std::min(g.w / 4, g.h);
+    if (e.pos.x < g.x + third) setValueByUser(value_ - (step > 0 ? step : 1));
+    else if (e.pos.x > g.x + g.w - third) setValueByUser(value_ + (step > 0 ? step : 1));
+}
+
+std::optional<std::string> SpinBox::shownText() const {
+    char buf[64];
+    if (step >= 1 || step == 0)
+        std::snprintf(buf, sizeof buf, "%lld", (long long)std::llround(value_));
+    else
+        std::snprintf(buf, sizeof buf, "%g", value_);
+    return std::string(buf) + suffix;
+}
+
+void SpinBox::draw(Renderer& r) {
+    Rect g = globalRect();
+    float third = std::min(g.w / 4, g.h);
+    r.fillRect(g, theme().entry);
+    r.strokeRect(g, theme().frame, 2);
+    Rect minus{g.x, g.y, third, g.h}, plus{g.x + g.w - third, g.y, third, g.h};
+    r.fillRect(minus, held && hovered ? theme().buttonPressed : theme().button);
+    r.fillRect(plus, held && hovered ? theme().buttonPressed : theme().button);
+    int fs = std::max(14, int(g.h * 0.5f));
+    drawAligned(r, "-", minus, fs, theme().text, Align::Center, false, true);
+    drawAligned(r, "+", plus, fs, theme().text, Align::Center, false, true);
+    drawAligned(r, *shownText(), {g.x + third, g.y, g.w - 2 * third, g.h}, fs, theme().text, Align::Center, false,
+                true);
+}
+
+// --- Text entry ---
+
+TextEntry::TextEntry(std::string name, Vec2 s) : Control(std::move(name), s) {}
+
+bool TextEntry::focused() const { return tree() && tree()->focusedEntry() == this; }
+
+void TextEntry::setTextByUser(const std::string& t) {
+    text = t;
+    textChanged.emit(text);
+}
+
+void TextEntry::insertText(const std::string& utf8) {
+    if (disabled) return;
+    std::string next = text;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = utf8[i];
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (utf8Length(next) >= maxLength) break;
+        if (c >= 0x20) next += utf8.substr(i, len);
+        i += len;
+    }
+    if (next != text) setTextByUser(next);
+}
+
+void TextEntry::backspace() {
+    if (text.empty() || disabled) return;
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    setTextByUser(text.substr(0, i));
+}
+
+void TextEntry::pointer(const PointerEvent& e) {
+    if (e.kind == PointerEvent::Kind::Down && tree() && !disabled) tree()->focusEntry(this);
+}
+
+void TextEntry::draw(Renderer& r) {
+    Rect g = globalRect();
+    r.fillRect(g, theme().entry);
+    r.strokeRect(g, focused() ? theme().accent : theme().frame, 2);
+    int fs = sizeOr(0);
+    Rect inner{g.x + 12, g.y, g.w - 24, g.h};
+    r.pushClip(g);
+    if (text.empty() && !placeholder.empty())
+        drawAligned(r, placeholder, inner, fs, theme().textDim, Align::Left, false, true);
+    else
+        drawAligned(r, text, inner, fs, theme().text, Align::Left, false, true);
+    if (focused() && tree() && (tree()->frameCount() / 30) % 2 == 0) {
+        float w = text.empty() ? 0 : r.measureText(text, fs).x;
+        r.fillRect({inner.x + w + 2, g.y + g.h * 0.2f, 2, g.h * 0.6f}, theme().text);
+    }
+    r.popClip();
+}
+
+// --- Drop-down menu ---
+
+MenuButton::MenuButton(std::string name, std::string t) : Button(std::move(name), std::move(t)) {}
+
+void MenuButton::open() {
+    if (disabled) return;
+    open_ = true;
+    if (focus_ < 0 || focus_ >= int(items.size())) focus_ = items.empty() ? -1 : 0;
+    if (tree()) tree()->setOpenMenu(this);
+}
+
+void MenuButton::close() {
+    open_ = false;
+    if (tree() && tree()->openMenu() == this) tree()->setOpenMenu(nullptr);
+}
+
+void MenuButton::focus(int index) {
+    if (index >= 0 && index < int(items.size())) focus_ = index;
+}
+
+void MenuButton::pick(int index) {
+    if (disabled || index < 0 || index >= int(items.size())) return;
+    open();
+    focus(index);
+    close();
+    itemPicked.emit(index);
+}
+
+void MenuButton::press() {
+    if (disabled || !visibleInTree()) return;
+    if (tree()) tree()->playClickSound();
+    open_ ? close() : open();
+    pressed.emit();
+}
+
+Rect MenuButton::listRect() const {
+    Rect g = globalRect();
+    float h = itemHeight * float(items.size());
+    float y = g.y + g.h;
+    if (tree() && y + h > tree()->canvasSize().y) y = std::max(0.f, g.y - h);  // open upward near the bottom
+    return {g.x, y, std::max(g.w, 240.f), h};
+}
+
+void MenuButton::pointer(const PointerEvent& e) {
+    // Taps on the open list arrive here too (the tree routes them while the list is open).
+    Rect l = listRect();
+    if (open_ && l.contains(e.pos)) {
+        int idx = std::clamp(int((e.pos.y - l.y) / itemHeight), 0, int(items.size()) - 1);
+        if (e.kind == PointerEvent::Kind::Move || e.kind == PointerEvent::Kind::Down) focus(idx);
+        if (e.kind == PointerEvent::Kind::Up) {
+            focus(idx);
+            close();
+            itemPicked.emit(idx);
+        }
+        return;
+    }
+    if (e.kind == PointerEvent::Kind::Up && held && globalRect().contains(e.pos)) press();
+}
+
+void MenuButton::draw(Renderer& r) {
+    drawFace(r, theme().button);
+    drawCaption(r);
+    Rect g = globalRect();
+    // A small arrow tells it opens.
+    float ax = g.x + g.w - 22, ay = g.y + g.h / 2;
+    for (int i = 0; i < 6; ++i) r.fillRect({ax - 6 + i, ay - 3 + i, float(12 - 2 * i), 1}, theme().accent);
+}
+
+void MenuButton::drawList(Renderer& r) {
+    if (!open_) return;
+    Rect l = listRect();
+    r.fillRect(l, theme().panel.withAlpha(250));
+    r.strokeRect(l, theme().frame, 2);
+    for (size_t i = 0; i < items.size(); ++i) {
+        Rect row{l.x, l.y + itemHeight * float(i), l.w, itemHeight};
+        if (int(i) == focus_) r.fillRect(row, theme().buttonHover);
+        drawAligned(r, items[i], {row.x + 14, row.y, row.w - 28, row.h}, sizeOr(fontSize), theme().text, Align::Left,
+                    false, true);
+    }
+}
+
+// --- Grid ---
+
+Grid::Grid(std::string name, int cols) : Control(std::move(name)), columns(std::max(1, cols)) { mouse = Mouse::Pass; }
+
+void Grid::layout() {
+    int col = 0;
+    float x = 0, y = 0, rowH = 0;
+    for (auto& c : children()) {
+        auto* ctl = dynamic_cast<Control*>(c.get());
+        if (!ctl || !ctl->visible) continue;
+        ctl->position = {x, y};
+        rowH = std::max(rowH, ctl->size.y);
+        x += ctl->size.x + separation.x;
+        if (++col >= columns) {
+            col = 0;
+            x = 0;
+            y += rowH + separation.y;
+            rowH = 0;
+        }
+    }
+    Vec2 c = contentSize();
+    size = {std::max(size.x, c.x), c.y};
+}
+
+Vec2 Grid::contentSize() const {
+    float w = 0, h = 0;
+    for (auto& c : children()) {
+        auto* ctl = dynamic_cast<const Control*>(c.get());
+        if (!ctl || !ctl->visible) continue;
+        w = std::max(w, ctl->position.x + ctl->size.x);
+        h = std::max(h, ctl->position.y + ctl->size.y);
+    }
+    return {w, h};
+}
+
+// --- Scroll area ---
+
+ScrollArea::ScrollArea(std::string name, Vec2 s) : Control(std::move(name), s) { mouse = Mouse::Pass; }
+
+Vec2 ScrollArea::contentSize() const {
+    float w = 0, h = 0;
+    for (auto& c : children()) {
+        auto* ctl = dynamic_cast<const Control*>(c.get());
+        if (!ctl || !ctl->visible) continue;
+        w = std::max(w, ctl->position.x + applied_.x + ctl->size.x);
+        h = std::max(h, ctl->position.y + applied_.y + ctl->size.y);
+    }
+    return {w, h};
+}
+
+Vec2 ScrollArea::maxScroll() const {
+    Vec2 c = contentSize();
+    return {std::max(0.f, c.x - size.x), std::max(0.f, c.y - size.y)};
+}
+
+void ScrollArea::setScroll(Vec2 s) {
+    Vec2 m = maxScroll();
+    scroll_ = {std::clamp(s.x, 0.f, m.x), std::clamp(s.y, 0.f, m.y)};
+    Vec2 d = applied_ - scroll_;
+    if (d.x != 0 || d.y != 0)
+        for (auto& c : children()) c->position += d;
+    applied_ = scroll_;
+}
+
+void ScrollArea::update(double) {
+    setScroll(scroll_);  // content may have shrunk
+}
+
+void ScrollArea::draw(Renderer& r) {
+    if (back.a) r.fillRect(globalRect(), back);
+    Vec2 m = maxScroll();
+    if (m.y > 0) {  // a thin bar tells where the view is
+        Rect g = globalRect();
+        float h = std::max(24.f, g.h * g.h / (g.h + m.y));
+        float y = g.y + (g.h - h) * (scroll_.y / m.y);
+        r.fillRect({g.x + g.w - 5, y, 4, h}, theme().frame.withAlpha(160));
+    }
+}
+
+// --- Rich-text log ---
+
+RichTextLog::RichTextLog(std::string name, Vec2 s) : Control(std::move(name), s) { mouse = Mouse::Pass; }
+
+void RichTextLog::appendText(const std::string& s) {
+    text_ += s;
+    chars_ += utf8Length(s);
+}
+
+void RichTextLog::clear() {
+    text_.clear();
+    chars_ = 0;
+}
+
+void RichTextLog::draw(Renderer& r) {
+    Rect g = globalRect();
+    r.pushClip(g);
+    // Lines from the newest upward, so the latest stay in view.
+    std::vector<std::string_view> lines;
+    std::string_view all = text_;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t nl = all.find('\n', start);
+        if (nl == std::string_view::npos) nl = all.size();
+        lines.push_back(all.substr(start, nl - start));
+        start = nl + 1;
+    }
+    float lineH = fontSize * 1.3f;
+    float y = followNewest ? g.y + g.h - lineH : g.y;
+    if (followNewest) {
+        for (size_t i = lines.size(); i-- > 0 && y + lineH > g.y; y -= lineH)
+            r.drawText(lines[i], {g.x + 6, y}, fontSize, color);
+    } else {
+        for (size_t i = 0; i < lines.size() && y < g.y + g.h; ++i, y += lineH)
+            r.drawText(lines[i], {g.x + 6, y}, fontSize, color);
+    }
+    r.popClip();
+}
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+# Runs one scenario script headless in a fresh data directory; fails on a non-zero exit.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${CANGLAN} --headless --data-dir ${WORK} --seed 1 --clock 1767225600 --script ${SCRIPT}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE rc
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+file(WRITE ${WORK}/stdout.txt "${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario exited ${rc}\n--- stdout ---\n${out}\n--- stderr ---\n${err}")
+endif()
