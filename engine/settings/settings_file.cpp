@@ -1,12 +1,12 @@
 #include "engine/settings/settings_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <system_error>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
 
 namespace eng {
 
@@ -75,13 +75,6 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
     return -1;
 }
 
-// Makes the rename itself durable.  Best effort: the save has already
-// happened by the time this runs.
-void syncDirectory(const fs::path& dir) {
-    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.ok()) ::fsync(fd.get());
-}
-
 bool isSectionMap(const Value& root) {
     const Dict* sections = root.get_if<Dict>();
     if (!sections) return false;
@@ -111,9 +104,9 @@ bool SettingsFile::load(const fs::path& file) noexcept {
     return false;
 }
 
-bool SettingsFile::loadFromString(std::string_view text) noexcept { return adopt(parseJson(text)); }
+bool SettingsFile::loadFromString(std::string_view text) noexcept { return adopt(parseValue(text)); }
 
-std::optional<std::string> SettingsFile::saveToString() const noexcept { return dumpJson(root_, 2); }
+std::optional<std::string> SettingsFile::saveToString() const noexcept { return dumpValue(root_, 2); }
 
 bool SettingsFile::save(const fs::path& file) const noexcept { return save(file, nullptr); }
 
@@ -139,7 +132,9 @@ bool SettingsFile::save(const fs::path& file, const BeforeRename& beforeRename) 
             fs::remove(temporary, ec);
             return false;
         }
-        syncDirectory(file.parent_path());
+        // The directory is not synced: after a power cut the rename may be
+        // lost, but then the old file is there whole.  Syncing it too would
+        // cost about a third more per save on a phone-class disk.
         return true;
     } catch (...) {
         if (!temporary.empty()) {

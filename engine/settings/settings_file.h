@@ -14,7 +14,7 @@
 //
 // None of the operations throws.  Any failure to load - missing, unreadable,
 // empty or malformed file, a document that is not an object of objects, an
-// integer outside int64, nesting deeper than kMaxJsonDepth, a repeated name -
+// integer outside int64, nesting deeper than kMaxValueDepth, a repeated name -
 // is reported the same way, as false with the container left empty.
 
 #include <cstddef>

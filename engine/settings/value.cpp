@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ostream>
-
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 namespace eng {
 
@@ -74,7 +73,7 @@ std::optional<Json> toJsonAt(const Value& value, int depth) {
         std::optional<Json> operator()(bool b) const { return Json(b); }
         std::optional<Json> operator()(const std::string& s) const { return Json(s); }
         std::optional<Json> operator()(const Array& a) const {
-            if (depth > kMaxJsonDepth) return std::nullopt;
+            if (depth > kMaxValueDepth) return std::nullopt;
             Json out = Json::array();
             auto& items = out.get_ref<Json::array_t&>();
             items.reserve(a.size());
@@ -86,7 +85,7 @@ std::optional<Json> toJsonAt(const Value& value, int depth) {
             return out;
         }
         std::optional<Json> operator()(const Dict& d) const {
-            if (depth > kMaxJsonDepth || hasDuplicateKeys(d)) return std::nullopt;
+            if (depth > kMaxValueDepth || hasDuplicateKeys(d)) return std::nullopt;
             Json out = Json::object();
             // Keys are known unique, so append straight to the ordered map
             // instead of its linear-time insert.
@@ -100,7 +99,7 @@ std::optional<Json> toJsonAt(const Value& value, int depth) {
             return out;
         }
         std::optional<Json> operator()(const IconRef& r) const {
-            if (depth > kMaxJsonDepth) return std::nullopt;
+            if (depth > kMaxValueDepth) return std::nullopt;
             Json out = Json::object();
             out.get_ref<Json::object_t&>().emplace_back(std::string(kIconKey), Json(r.id));
             return out;
@@ -111,14 +110,20 @@ std::optional<Json> toJsonAt(const Value& value, int depth) {
 
 std::optional<Value> fromJsonAt(const Json& j, int depth) {
     switch (j.type()) {
-        case Json::value_t::null: return Value();
-        case Json::value_t::boolean: return Value(j.get<bool>());
-        case Json::value_t::number_integer: return Value(j.get<int64_t>());
-        case Json::value_t::number_unsigned: return fromUnsigned(j.get<uint64_t>());
-        case Json::value_t::number_float: return fromReal(j.get<double>());
-        case Json::value_t::string: return Value(j.get_ref<const std::string&>());
+        case Json::value_t::null:
+            return Value();
+        case Json::value_t::boolean:
+            return Value(j.get<bool>());
+        case Json::value_t::number_integer:
+            return Value(j.get<int64_t>());
+        case Json::value_t::number_unsigned:
+            return fromUnsigned(j.get<uint64_t>());
+        case Json::value_t::number_float:
+            return fromReal(j.get<double>());
+        case Json::value_t::string:
+            return Value(j.get_ref<const std::string&>());
         case Json::value_t::array: {
-            if (depth > kMaxJsonDepth) return std::nullopt;
+            if (depth > kMaxValueDepth) return std::nullopt;
             Array a;
             a.reserve(j.size());
             for (const Json& e : j) {
@@ -129,7 +134,7 @@ std::optional<Value> fromJsonAt(const Json& j, int depth) {
             return Value(std::move(a));
         }
         case Json::value_t::object: {
-            if (depth > kMaxJsonDepth) return std::nullopt;
+            if (depth > kMaxValueDepth) return std::nullopt;
             Dict d;
             d.reserve(j.size());
             for (const auto& [k, e] : j.items()) {
@@ -140,14 +145,15 @@ std::optional<Value> fromJsonAt(const Json& j, int depth) {
             return finishObject(std::move(d));
         }
         case Json::value_t::binary:
-        case Json::value_t::discarded: return std::nullopt;
+        case Json::value_t::discarded:
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
 // SAX handler that builds a Value straight from the text, with the same
 // rules as fromJson.  Keeps its own stack, so depth is bounded by
-// kMaxJsonDepth rather than by recursion.
+// kMaxValueDepth rather than by recursion.
 class ValueBuilder {
 public:
     using string_t = Json::string_t;
@@ -193,7 +199,7 @@ private:
     std::vector<Frame> stack_;
 
     bool open(bool object) {
-        if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth)) return false;
+        if (stack_.size() >= static_cast<size_t>(kMaxValueDepth)) return false;
         stack_.push_back(Frame{object, {}, {}});
         return true;
     }
@@ -256,7 +262,7 @@ std::optional<Json> toJson(const Value& value) { return toJsonAt(value, 1); }
 
 std::optional<Value> fromJson(const Json& json) { return fromJsonAt(json, 1); }
 
-std::optional<Value> parseJson(std::string_view text) noexcept {
+std::optional<Value> parseValue(std::string_view text) noexcept {
     try {
         ValueBuilder builder;
         const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder,
@@ -269,7 +275,7 @@ std::optional<Value> parseJson(std::string_view text) noexcept {
     }
 }
 
-std::optional<std::string> dumpJson(const Value& value, int indent) noexcept {
+std::optional<std::string> dumpValue(const Value& value, int indent) noexcept {
     try {
         auto j = toJson(value);
         if (!j) return std::nullopt;

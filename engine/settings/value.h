@@ -7,14 +7,13 @@
 #include <concepts>
 #include <cstdint>
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -32,22 +31,22 @@ using Dict = std::vector<std::pair<std::string, Value>>;
 
 // Deepest nesting of arrays/dictionaries/icon objects accepted when reading
 // or writing JSON.  Keeps hostile input from exhausting the stack.
-inline constexpr int kMaxJsonDepth = 64;
+inline constexpr int kMaxValueDepth = 64;
 
 struct Value {
     using Variant = std::variant<std::monostate, int64_t, double, bool, std::string, Array, Dict, IconRef>;
     Variant v;
 
-    Value() = default;  // nil
+    Value() = default;               // nil
     Value(std::nullptr_t) = delete;  // would otherwise pick const char*
     Value(bool b) : v(b) {}
     // Every integer type except bool and characters becomes int64.  64-bit
     // unsigned is excluded: half its range has no int64.
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
-                 !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t> &&
-                 (std::signed_integral<I> || sizeof(I) < sizeof(int64_t)))
-    Value(I i) : v(static_cast<int64_t>(i)) {}
+    requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
+             !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t> &&
+             (std::signed_integral<I> || sizeof(I) < sizeof(int64_t))) Value(I i)
+        : v(static_cast<int64_t>(i)) {}
     template <std::floating_point F>
     Value(F f) : v(static_cast<double>(f)) {}
     Value(const char* s) : v(std::string(s ? s : "")) {}
@@ -59,16 +58,26 @@ struct Value {
 
     bool isNil() const { return std::holds_alternative<std::monostate>(v); }
     template <class T>
-    bool is() const { return std::holds_alternative<T>(v); }
+    bool is() const {
+        return std::holds_alternative<T>(v);
+    }
     template <class T>
-    const T* get_if() const { return std::get_if<T>(&v); }
+    const T* get_if() const {
+        return std::get_if<T>(&v);
+    }
     template <class T>
-    T* get_if() { return std::get_if<T>(&v); }
+    T* get_if() {
+        return std::get_if<T>(&v);
+    }
     // Throws std::bad_variant_access on the wrong type; use get_if to probe.
     template <class T>
-    const T& as() const { return std::get<T>(v); }
+    const T& as() const {
+        return std::get<T>(v);
+    }
     template <class T>
-    T& as() { return std::get<T>(v); }
+    T& as() {
+        return std::get<T>(v);
+    }
 
     // Name of the held type ("nil", "int", "real", "bool", "string", "array",
     // "dict", "icon"), for logs and test output.
@@ -98,18 +107,18 @@ void dictSet(Dict& d, std::string_view key, Value value);
 //    front ("$x" -> "$$x") so they cannot be mistaken for a marker.
 //    Reading strips it again; any other '$' key is malformed.
 // toJson fails (nullopt) for non-finite reals, repeated dictionary keys and
-// nesting deeper than kMaxJsonDepth.  Strings must be valid UTF-8, or
+// nesting deeper than kMaxValueDepth.  Strings must be valid UTF-8, or
 // dumping the result throws.  fromJson fails for integers outside int64,
 // non-finite reals, binary values, malformed "$" objects, repeated keys and
 // too-deep nesting.  Neither throws except on allocation failure.
 std::optional<nlohmann::ordered_json> toJson(const Value& value);
 std::optional<Value> fromJson(const nlohmann::ordered_json& json);
 
-// The same rules on text.  parseJson takes exactly one JSON value (no
-// comments, nothing after it); dumpJson fails where toJson does or on
+// The same rules on text.  parseValue takes exactly one JSON value (no
+// comments, nothing after it); dumpValue fails where toJson does or on
 // invalid UTF-8; indent < 0 gives one line.  Neither throws.
-std::optional<Value> parseJson(std::string_view text) noexcept;
-std::optional<std::string> dumpJson(const Value& value, int indent = -1) noexcept;
+std::optional<Value> parseValue(std::string_view text) noexcept;
+std::optional<std::string> dumpValue(const Value& value, int indent = -1) noexcept;
 
 // Compact JSON text for diagnostics (never throws on bad UTF-8).
 std::ostream& operator<<(std::ostream& os, const Value& value);

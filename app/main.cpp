@@ -1,0 +1,125 @@
+// canglan: the game in a window, or headless under a script (the driver of tests and tools).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/scene_tree.h"
+#include "engine/driver/script_driver.h"
+#include "game/shell/game.h"
+#include "game/shell/gallery.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "canglan";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/canglan";
+    return fs::current_path() / "canglan-data";
+}
+
+// The game keeps running without a usable data directory; it just says so once.
+void prepareDataDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        std::cerr << "canglan: cannot use the data directory " << dir << " (" << ec.message()
+                  << "); progress will not be saved\n";
+}
+
+int runHeadless(eng::SceneTree& tree, plat::Platform* platform, const std::string& scriptPath,
+                const std::string& inlineScript) {
+    eng::ScriptDriver driver(tree, std::cout, std::cerr);
+    driver.shot = [&](const std::string& file, std::string& error) {
+        if (!platform) {
+            error = "no font and renderer for screenshots";
+            return false;
+        }
+        return platform->renderToPng(tree, file, error);
+    };
+    if (!inlineScript.empty()) {
+        std::istringstream in(inlineScript);
+        return driver.run(in);
+    }
+    if (scriptPath.empty()) {  // no script: play until the game quits
+        while (!tree.quitRequested()) tree.frame();
+        tree.frame();
+        return 0;
+    }
+    if (scriptPath == "-") return driver.run(std::cin);
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::cerr << "error: cannot read script " << scriptPath << "\n";
+        return 2;
+    }
+    return driver.run(in);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"苍岚盟誓 — an idle auto-battler"};
+    bool headless = false;
+    std::string dataDir, script;
+    uint64_t seed = 0;
+    double clockStart = 0;
+    cli.add_flag("--headless", headless, "no window and no audio device; every frame is 1/60 s");
+    cli.add_option("--data-dir", dataDir, "per-user data directory (created if missing)");
+    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random generator");
+    auto* clockOpt = cli.add_option("--clock", clockStart, "the wall clock starts at this Unix time");
+    cli.add_option("--script", script, "script to run headless (- for standard input)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = cli.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+
+    std::string inlineScript;
+    std::string err;
+    const char* fontEnv = std::getenv("CANGLAN_FONT");
+    auto platform = plat::Platform::create({fontEnv ? fontEnv : ""}, err);
+    if (!headless) {
+        if (!platform) {
+            std::cerr << "canglan: " << err << "\n";
+            return 1;
+        }
+        if (!platform->displayAvailable()) {
+            std::cout << "No display found: playing a short demo headless instead.\n";
+            headless = true;
+            inlineScript = game::demoScript();
+        }
+    } else if (!platform) {
+        // Headless play needs no font; only screenshots do.
+        std::cerr << "canglan: " << err << " (screenshots are unavailable)\n";
+    }
+
+    fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+    prepareDataDir(dir);
+
+    eng::SceneTree tree;
+    tree.random().reseed(*seedOpt ? seed : uint64_t(std::time(nullptr)));
+    if (headless) {
+        tree.setClock(std::make_unique<eng::ManualClock>(*clockOpt ? clockStart : double(std::time(nullptr))));
+    } else {
+        auto clock = std::make_unique<eng::SystemClock>();
+        if (*clockOpt) clock->set(clockStart);
+        tree.setClock(std::move(clock));
+        tree.setAudio(platform->openAudio());
+    }
+    tree.registerScene("控件展示", game::buildGallery);
+
+    int rc = 0;
+    {
+        game::Game game(tree, {dir});
+        tree.changeSceneNow(game.firstScene());
+        rc = headless ? runHeadless(tree, platform.get(), script, inlineScript) : platform->runWindow(tree);
+    }
+    return rc;
+}

@@ -1,0 +1,523 @@
+#include "game/art/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game::art {
+
+namespace {
+
+inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float len(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+inline Color unpack(uint32_t p) {
+    return {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
+}
+inline uint32_t pack(Color c) {
+    return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
+}
+
+// Straight-alpha source-over.
+inline uint32_t over(uint32_t dst, Color c, float sa) {
+    if (sa >= 0.999f) return pack({c.r, c.g, c.b, 255});
+    Color d = unpack(dst);
+    float da = d.a * (1.f / 255.f);
+    float oa = sa + da * (1 - sa);
+    if (oa <= 0) return 0;
+    float ks = sa / oa, kd = da * (1 - sa) / oa;
+    auto m = [&](uint8_t s, uint8_t t) { return uint8_t(s * ks + t * kd + 0.5f); };
+    return pack({m(c.r, d.r), m(c.g, d.g), m(c.b, d.b), uint8_t(oa * 255 + 0.5f)});
+}
+
+// Signed distance (negative inside) of a cone with rounded ends between a (radius r1) and b (r2).
+float roundCone(Vec2 p, Vec2 a, Vec2 b, float r1, float r2) {
+    Vec2 ba = b - a;
+    float l2 = dot(ba, ba);
+    if (l2 < 1e-6f) return len(p.x - a.x, p.y - a.y) - std::max(r1, r2);
+    float rr = r1 - r2, a2 = l2 - rr * rr;
+    if (a2 <= 0) {  // one end swallows the other
+        return r1 > r2 ? len(p.x - a.x, p.y - a.y) - r1 : len(p.x - b.x, p.y - b.y) - r2;
+    }
+    Vec2 pa = p - a;
+    float y = dot(pa, ba), z = y - l2;
+    Vec2 q = pa * l2 - ba * y;
+    float x2 = dot(q, q), y2 = y * y * l2, z2 = z * z * l2;
+    float k = (rr > 0 ? 1.f : (rr < 0 ? -1.f : 0.f)) * rr * rr * x2;
+    float il2 = 1.f / l2;
+    if ((z > 0 ? 1.f : -1.f) * a2 * z2 > k) return std::sqrt(x2 + z2) * il2 - r2;
+    if ((y > 0 ? 1.f : -1.f) * a2 * y2 < k) return std::sqrt(x2 + y2) * il2 - r1;
+    return (std::sqrt(x2 * a2 * il2) + y * rr) * il2 - r1;
+}
+
+float ellipseDist(Vec2 p, float rx, float ry) {
+    rx = std::max(rx, 1e-3f);
+    ry = std::max(ry, 1e-3f);
+    float k0 = len(p.x / rx, p.y / ry);
+    float k1 = len(p.x / (rx * rx), p.y / (ry * ry));
+    if (k1 < 1e-6f) return -std::min(rx, ry);
+    return k0 * (k0 - 1) / k1;
+}
+
+float roundRectDist(Vec2 p, const Rect& r, float rad) {
+    float hw = r.w / 2, hh = r.h / 2;
+    rad = std::clamp(rad, 0.f, std::min(hw, hh));
+    float qx = std::abs(p.x - (r.x + hw)) - hw + rad;
+    float qy = std::abs(p.y - (r.y + hh)) - hh + rad;
+    return len(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - rad;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+Affine Affine::rotation(float r) {
+    float c = std::cos(r), s = std::sin(r);
+    return {c, s, -s, c, 0, 0};
+}
+
+Affine Affine::operator*(const Affine& o) const {
+    return {a * o.a + c * o.b,          b * o.a + d * o.b,          a * o.c + c * o.d,
+            b * o.c + d * o.d,          a * o.tx + c * o.ty + tx,   b * o.tx + d * o.ty + ty};
+}
+
+Affine Affine::inverse() const {
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    float id = 1.f / det;
+    Affine r{d * id, -b * id, -c * id, a * id, 0, 0};
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    return r;
+}
+
+float Affine::scaleFactor() const { return std::sqrt(std::abs(a * d - b * c)); }
+
+Paint Paint::linear(Color from, Color to, Vec2 p0, Vec2 p1) {
+    Paint p;
+    p.kind = Kind::Linear;
+    p.c0 = from;
+    p.c1 = to;
+    p.p0 = p0;
+    p.p1 = p1;
+    return p;
+}
+
+Paint Paint::radial(Color inner, Color outer, Vec2 centre, float radius) {
+    Paint p;
+    p.kind = Kind::Radial;
+    p.c0 = inner;
+    p.c1 = outer;
+    p.p0 = centre;
+    p.radius = std::max(radius, 1e-3f);
+    return p;
+}
+
+Color Paint::at(Vec2 q) const {
+    switch (kind) {
+        case Kind::Solid: return c0;
+        case Kind::Linear: {
+            Vec2 d = p1 - p0;
+            float l2 = dot(d, d);
+            float t = l2 > 0 ? dot(q - p0, d) / l2 : 0;
+            return mix(c0, c1, clamp01(t));
+        }
+        case Kind::Radial: return mix(c0, c1, clamp01(len(q.x - p0.x, q.y - p0.y) / radius));
+    }
+    return c0;
+}
+
+// ---------------------------------------------------------------------------------------------
+Painter::Painter(eng::Image& target) : img_(target) { updateInverse(); }
+
+void Painter::updateInverse() {
+    inv_ = tf_.inverse();
+    pxPerUnit_ = std::max(tf_.scaleFactor(), 1e-4f);
+}
+
+void Painter::save() { stack_.push_back(tf_); }
+void Painter::restore() {
+    if (stack_.empty()) return;
+    tf_ = stack_.back();
+    stack_.pop_back();
+    updateInverse();
+}
+void Painter::translate(float x, float y) { setTransform(tf_ * Affine::translation(x, y)); }
+void Painter::rotate(float r) { setTransform(tf_ * Affine::rotation(r)); }
+void Painter::scale(float sx, float sy) { setTransform(tf_ * Affine::scaling(sx, sy)); }
+
+void Painter::blendPixel(uint32_t& dst, Color c, float cover) {
+    float sa = c.a * (1.f / 255.f) * cover * alpha_;
+    if (sa <= 0.002f) return;
+    dst = over(dst, c, sa);
+}
+
+template <class Sdf>
+void Painter::fillSdf(float x0, float y0, float x1, float y1, const Sdf& sdf, const Paint& p) {
+    if (img_.empty() || alpha_ <= 0) return;
+    // Pixel bounds of the transformed local box.
+    Vec2 cs[4] = {tf_.apply({x0, y0}), tf_.apply({x1, y0}), tf_.apply({x0, y1}), tf_.apply({x1, y1})};
+    float minx = cs[0].x, maxx = cs[0].x, miny = cs[0].y, maxy = cs[0].y;
+    for (auto& v : cs) {
+        minx = std::min(minx, v.x);
+        maxx = std::max(maxx, v.x);
+        miny = std::min(miny, v.y);
+        maxy = std::max(maxy, v.y);
+    }
+    int ix0 = std::max(0, int(std::floor(minx)) - 1), iy0 = std::max(0, int(std::floor(miny)) - 1);
+    int ix1 = std::min(img_.width() - 1, int(std::ceil(maxx)) + 1);
+    int iy1 = std::min(img_.height() - 1, int(std::ceil(maxy)) + 1);
+    if (ix0 > ix1 || iy0 > iy1) return;
+    uint32_t* px = img_.pixels();
+    const int w = img_.width();
+    const bool solid = p.kind == Paint::Kind::Solid;
+    for (int y = iy0; y <= iy1; ++y) {
+        float fy = y + 0.5f;
+        for (int x = ix0; x <= ix1; ++x) {
+            float fx = x + 0.5f;
+            Vec2 q{inv_.a * fx + inv_.c * fy + inv_.tx, inv_.b * fx + inv_.d * fy + inv_.ty};
+            float cover = clamp01(0.5f - sdf(q) * pxPerUnit_);
+            if (cover <= 0) continue;
+            blendPixel(px[size_t(y) * w + x], solid ? p.c0 : p.at(q), cover);
+        }
+    }
+}
+
+void Painter::circle(Vec2 c, float r, const Paint& p) {
+    if (r <= 0) return;
+    fillSdf(c.x - r, c.y - r, c.x + r, c.y + r,
+            [&](Vec2 q) { return len(q.x - c.x, q.y - c.y) - r; }, p);
+}
+
+void Painter::ring(Vec2 c, float r, float width, const Paint& p) {
+    if (r <= 0 || width <= 0) return;
+    float h = width / 2, e = r + h;
+    fillSdf(c.x - e, c.y - e, c.x + e, c.y + e,
+            [&](Vec2 q) { return std::abs(len(q.x - c.x, q.y - c.y) - r) - h; }, p);
+}
+
+void Painter::ellipse(Vec2 c, float rx, float ry, const Paint& p, float angle) {
+    if (rx <= 0 || ry <= 0) return;
+    float cs = std::cos(angle), sn = std::sin(angle), e = std::max(rx, ry);
+    fillSdf(c.x - e, c.y - e, c.x + e, c.y + e,
+            [&](Vec2 q) {
+                float dx = q.x - c.x, dy = q.y - c.y;
+                return ellipseDist({dx * cs + dy * sn, -dx * sn + dy * cs}, rx, ry);
+            },
+            p);
+}
+
+void Painter::ellipseRing(Vec2 c, float rx, float ry, float width, const Paint& p) {
+    if (rx <= 0 || ry <= 0 || width <= 0) return;
+    float h = width / 2, e = std::max(rx, ry) + h;
+    fillSdf(c.x - e, c.y - e, c.x + e, c.y + e,
+            [&](Vec2 q) { return std::abs(ellipseDist({q.x - c.x, q.y - c.y}, rx, ry)) - h; }, p);
+}
+
+void Painter::roundRect(const Rect& r, float radius, const Paint& p) {
+    if (r.w <= 0 || r.h <= 0) return;
+    fillSdf(r.x, r.y, r.x + r.w, r.y + r.h, [&](Vec2 q) { return roundRectDist(q, r, radius); }, p);
+}
+
+void Painter::roundRectRing(const Rect& r, float radius, float width, const Paint& p) {
+    if (r.w <= 0 || r.h <= 0 || width <= 0) return;
+    float h = width / 2;
+    fillSdf(r.x - h, r.y - h, r.x + r.w + h, r.y + r.h + h,
+            [&](Vec2 q) { return std::abs(roundRectDist(q, r, radius)) - h; }, p);
+}
+
+void Painter::rect(const Rect& r, const Paint& p) {
+    Vec2 pts[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    polygon(pts, p);
+}
+
+void Painter::line(Vec2 a, Vec2 b, float width, const Paint& p) { taper(a, b, width, width, p); }
+
+void Painter::taper(Vec2 a, Vec2 b, float wa, float wb, const Paint& p) {
+    float r1 = std::max(wa, 0.f) / 2, r2 = std::max(wb, 0.f) / 2;
+    if (r1 <= 0 && r2 <= 0) return;
+    float e = std::max(r1, r2);
+    fillSdf(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e,
+            std::max(a.y, b.y) + e, [&](Vec2 q) { return roundCone(q, a, b, r1, r2); }, p);
+}
+
+void Painter::stroke(std::span<const Vec2> pts, float w0, float w1, const Paint& p) {
+    if (pts.size() < 2) return;
+    // Segment lengths give the width along the path.
+    std::vector<float> at(pts.size(), 0.f);
+    for (size_t i = 1; i < pts.size(); ++i)
+        at[i] = at[i - 1] + len(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    float total = std::max(at.back(), 1e-4f);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        float wa = w0 + (w1 - w0) * at[i - 1] / total, wb = w0 + (w1 - w0) * at[i] / total;
+        taper(pts[i - 1], pts[i], wa, wb, p);
+    }
+}
+
+void Painter::triangle(Vec2 a, Vec2 b, Vec2 c, const Paint& p) {
+    Vec2 pts[3] = {a, b, c};
+    polygon(pts, p);
+}
+
+void Painter::polygon(std::span<const Vec2> local, const Paint& p) {
+    if (local.size() < 3 || img_.empty() || alpha_ <= 0) return;
+    std::vector<Vec2> v(local.size());
+    float miny = 1e30f, maxy = -1e30f, minx = 1e30f, maxx = -1e30f;
+    for (size_t i = 0; i < local.size(); ++i) {
+        v[i] = tf_.apply(local[i]);
+        minx = std::min(minx, v[i].x);
+        maxx = std::max(maxx, v[i].x);
+        miny = std::min(miny, v[i].y);
+        maxy = std::max(maxy, v[i].y);
+    }
+    int iy0 = std::max(0, int(std::floor(miny))), iy1 = std::min(img_.height() - 1, int(std::ceil(maxy)));
+    int ix0 = std::max(0, int(std::floor(minx))), ix1 = std::min(img_.width() - 1, int(std::ceil(maxx)));
+    if (iy0 > iy1 || ix0 > ix1) return;
+    const int span = ix1 - ix0 + 1;
+    acc_.assign(size_t(span) + 2, 0.f);
+    struct Cross {
+        float x;
+        int dir;
+    };
+    std::vector<Cross> xs;
+    uint32_t* px = img_.pixels();
+    const int w = img_.width();
+    const bool solid = p.kind == Paint::Kind::Solid;
+    constexpr int kSub = 4;
+    for (int y = iy0; y <= iy1; ++y) {
+        std::fill(acc_.begin(), acc_.end(), 0.f);
+        bool any = false;
+        for (int s = 0; s < kSub; ++s) {
+            float sy = y + (s + 0.5f) / kSub;
+            xs.clear();
+            for (size_t i = 0, n = v.size(); i < n; ++i) {
+                Vec2 a = v[i], b = v[(i + 1) % n];
+                if (a.y == b.y) continue;
+                int dir = 1;
+                if (a.y > b.y) {
+                    std::swap(a, b);
+                    dir = -1;
+                }
+                if (sy < a.y || sy >= b.y) continue;
+                xs.push_back({a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), dir});
+            }
+            if (xs.size() < 2) continue;
+            std::sort(xs.begin(), xs.end(), [](const Cross& l, const Cross& r) { return l.x < r.x; });
+            int wind = 0;
+            for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                wind += xs[i].dir;
+                if (wind == 0) continue;
+                float xa = std::clamp(xs[i].x - ix0, 0.f, float(span));
+                float xb = std::clamp(xs[i + 1].x - ix0, 0.f, float(span));
+                if (xb <= xa) continue;
+                any = true;
+                // Exact horizontal coverage of [xa, xb) per cell.
+                int ca = int(xa), cb = int(xb);
+                const float wgt = 1.f / kSub;
+                if (ca == cb) {
+                    acc_[ca] += (xb - xa) * wgt;
+                } else {
+                    acc_[ca] += (ca + 1 - xa) * wgt;
+                    for (int c = ca + 1; c < cb; ++c) acc_[c] += wgt;
+                    if (cb < span + 2) acc_[cb] += (xb - cb) * wgt;
+                }
+            }
+        }
+        if (!any) continue;
+        for (int i = 0; i < span; ++i) {
+            float cover = std::min(acc_[i], 1.f);
+            if (cover <= 0.002f) continue;
+            int x = ix0 + i;
+            Color col = p.c0;
+            if (!solid) {
+                float fx = x + 0.5f, fy = y + 0.5f;
+                col = p.at({inv_.a * fx + inv_.c * fy + inv_.tx, inv_.b * fx + inv_.d * fy + inv_.ty});
+            }
+            blendPixel(px[size_t(y) * w + x], col, cover);
+        }
+    }
+}
+
+void Painter::glow(Vec2 c, float r, Color col) {
+    if (r <= 0 || img_.empty() || alpha_ <= 0) return;
+    Vec2 cs[4] = {tf_.apply({c.x - r, c.y - r}), tf_.apply({c.x + r, c.y - r}),
+                  tf_.apply({c.x - r, c.y + r}), tf_.apply({c.x + r, c.y + r})};
+    float minx = cs[0].x, maxx = cs[0].x, miny = cs[0].y, maxy = cs[0].y;
+    for (auto& v : cs) {
+        minx = std::min(minx, v.x);
+        maxx = std::max(maxx, v.x);
+        miny = std::min(miny, v.y);
+        maxy = std::max(maxy, v.y);
+    }
+    int ix0 = std::max(0, int(minx)), iy0 = std::max(0, int(miny));
+    int ix1 = std::min(img_.width() - 1, int(maxx) + 1), iy1 = std::min(img_.height() - 1, int(maxy) + 1);
+    uint32_t* px = img_.pixels();
+    const int w = img_.width();
+    float ir = 1.f / r;
+    for (int y = iy0; y <= iy1; ++y)
+        for (int x = ix0; x <= ix1; ++x) {
+            float fx = x + 0.5f, fy = y + 0.5f;
+            Vec2 q{inv_.a * fx + inv_.c * fy + inv_.tx, inv_.b * fx + inv_.d * fy + inv_.ty};
+            float t = 1 - len(q.x - c.x, q.y - c.y) * ir;
+            if (t <= 0) continue;
+            // Squared falloff reads as light rather than as a flat disc.
+            blendPixel(px[size_t(y) * w + x], col, t * t);
+        }
+}
+
+void Painter::fill(const Paint& p) {
+    uint32_t* px = img_.pixels();
+    const int w = img_.width();
+    for (int y = 0; y < img_.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            float fx = x + 0.5f, fy = y + 0.5f;
+            Vec2 q{inv_.a * fx + inv_.c * fy + inv_.tx, inv_.b * fx + inv_.d * fy + inv_.ty};
+            blendPixel(px[size_t(y) * w + x], p.at(q), 1.f);
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+Color mix(Color a, Color b, float t) {
+    t = clamp01(t);
+    auto m = [t](uint8_t x, uint8_t y) { return uint8_t(x + (y - x) * t + 0.5f); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+Color lighten(Color c, float t) { return mix(c, Color{255, 255, 255, c.a}, t); }
+Color darken(Color c, float t) { return mix(c, Color{0, 0, 0, c.a}, t); }
+Color scaleAlpha(Color c, float t) { return c.withAlpha(uint8_t(c.a * clamp01(t) + 0.5f)); }
+
+uint32_t hash32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+namespace {
+// Bounding box of pixels with alpha > 0, grown by pad and clipped.
+bool opaqueBounds(const eng::Image& img, int pad, int& x0, int& y0, int& x1, int& y1) {
+    const uint32_t* px = img.pixels();
+    const int w = img.width(), h = img.height();
+    x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[size_t(y) * w + x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return false;
+    x0 = std::max(0, x0 - pad);
+    y0 = std::max(0, y0 - pad);
+    x1 = std::min(w - 1, x1 + pad);
+    y1 = std::min(h - 1, y1 + pad);
+    return true;
+}
+}  // namespace
+
+void outline(eng::Image& img, Color c, int width) {
+    if (img.empty() || width <= 0) return;
+    int x0, y0, x1, y1;
+    if (!opaqueBounds(img, width, x0, y0, x1, y1)) return;
+    const int w = img.width();
+    const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    std::vector<uint8_t> a(size_t(bw) * bh), t(a.size());
+    uint32_t* px = img.pixels();
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) a[size_t(y) * bw + x] = uint8_t(px[size_t(y + y0) * w + x + x0] >> 24);
+    // Grow the alpha mask one pixel per step, alternating a plus and a square so the result
+    // stays roughly round.
+    for (int step = 0; step < width; ++step) {
+        bool plus = step % 2 == 0;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                uint8_t m = a[size_t(y) * bw + x];
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (plus && dx != 0 && dy != 0) continue;
+                        int xx = x + dx, yy = y + dy;
+                        if (xx < 0 || yy < 0 || xx >= bw || yy >= bh) continue;
+                        m = std::max(m, a[size_t(yy) * bw + xx]);
+                    }
+                t[size_t(y) * bw + x] = m;
+            }
+        a.swap(t);
+    }
+    // Outline goes under the existing pixels.
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            uint8_t m = a[size_t(y) * bw + x];
+            if (!m) continue;
+            uint32_t& d = px[size_t(y + y0) * w + x + x0];
+            Color src = unpack(d);
+            uint32_t base = pack(c.withAlpha(uint8_t(m * c.a / 255)));
+            d = src.a ? over(base, src, src.a / 255.f) : base;
+        }
+}
+
+void shade(eng::Image& img, float lightTop, float darkBottom) {
+    int x0, y0, x1, y1;
+    if (!opaqueBounds(img, 0, x0, y0, x1, y1)) return;
+    uint32_t* px = img.pixels();
+    const int w = img.width();
+    float span = std::max(1, y1 - y0);
+    for (int y = y0; y <= y1; ++y) {
+        float t = (y - y0) / span;  // 0 top .. 1 bottom
+        for (int x = x0; x <= x1; ++x) {
+            uint32_t& d = px[size_t(y) * w + x];
+            if (!(d >> 24)) continue;
+            Color c = unpack(d);
+            c = t < 0.5f ? lighten(c, lightTop * (1 - 2 * t)) : darken(c, darkBottom * (2 * t - 1));
+            d = pack(c);
+        }
+    }
+}
+
+void composite(eng::Image& dst, const eng::Image& src, int dx, int dy, float opacity) {
+    if (opacity <= 0) return;
+    uint32_t* d = dst.pixels();
+    const uint32_t* s = src.pixels();
+    for (int y = 0; y < src.height(); ++y) {
+        int ty = y + dy;
+        if (ty < 0 || ty >= dst.height()) continue;
+        for (int x = 0; x < src.width(); ++x) {
+            int tx = x + dx;
+            if (tx < 0 || tx >= dst.width()) continue;
+            uint32_t sp = s[size_t(y) * src.width() + x];
+            if (!(sp >> 24)) continue;
+            Color c = unpack(sp);
+            uint32_t& o = d[size_t(ty) * dst.width() + tx];
+            o = over(o, c, c.a / 255.f * std::min(opacity, 1.f));
+        }
+    }
+}
+
+void dissolve(eng::Image& img, float amount, uint32_t seed) {
+    if (amount <= 0) return;
+    uint32_t* px = img.pixels();
+    const int w = img.width();
+    // Blocks of 2×2 crumble together, which reads as ash rather than static.
+    uint32_t limit = uint32_t(std::min(amount, 1.f) * 4294967295.0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t& d = px[size_t(y) * w + x];
+            if (!(d >> 24)) continue;
+            if (amount >= 1 || hash2(x / 2, y / 2, seed) < limit) d = 0;
+        }
+}
+
+void tint(eng::Image& img, Color c, float t) {
+    if (t <= 0) return;
+    uint32_t* px = img.pixels();
+    size_t n = size_t(img.width()) * img.height();
+    for (size_t i = 0; i < n; ++i) {
+        if (!(px[i] >> 24)) continue;
+        Color o = unpack(px[i]);
+        Color m = mix(o, c.withAlpha(o.a), t);
+        px[i] = pack(m);
+    }
+}
+
+}  // namespace game::art

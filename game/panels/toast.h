@@ -1,0 +1,97 @@
+#pragma once
+// Short-lived texts: the toast (提示框) that tells the outcome of an action, the red and green
+// floating numbers over fighters, and the coloured skill text; and their two makers, CreateTips
+// and ShowSkillHurt. None keeps state beyond its own life.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/timer.h"
+#include "engine/ui/controls.h"
+#include "game/state/number.h"
+
+namespace game {
+
+// 提示框: rises 120 px/s from where its template puts it, fades out, and removes itself when its
+// animation has played once.
+class Toast : public eng::Label {
+public:
+    static constexpr float kRiseSpeed = 120;     // px per second of frame time
+    static constexpr double kDuration = 1.2;     // the whole animation
+    static constexpr double kFadeFrom = 0.6;     // opaque until then, then fades to nothing
+
+    explicit Toast(std::string text = "");
+    double elapsed() const { return elapsed_; }
+
+    void onEnter() override;
+    void update(double dt) override;
+
+private:
+    double elapsed_ = 0;
+    bool finished_ = false;
+};
+std::unique_ptr<Toast> makeToast(std::string text);  // the toast template, placed mid-screen
+
+// 红色飘浮字体 / 绿色飘浮字体: shows `num`, moves by Direction × Speed in fixed updates, and
+// removes itself when its delete timer runs out. The text box is 200×40 with the text centred;
+// its position is the box's top-left corner.
+class FloatingText : public eng::Label {
+public:
+    static constexpr double kLifetime = 0.8;  // the delete timer
+
+    explicit FloatingText(std::string name, eng::Color colour);
+
+    std::string num = "80";
+    eng::Vec2 Direction{0, -1};
+    int64_t Speed = 200;
+
+    eng::Timer* deleteTimer() const { return timer_; }
+
+    const char* typeName() const override { return "Label"; }
+    void onEnter() override;
+    void fixedUpdate(double dt) override;
+
+protected:
+    virtual void showText();  // what entering play shows
+
+private:
+    eng::Timer* timer_ = nullptr;
+};
+std::unique_ptr<FloatingText> make红色飘浮字体();
+std::unique_ptr<FloatingText> make绿色飘浮字体();
+
+struct ColourF {
+    double r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const ColourF&) const = default;
+};
+
+// 技能通用颜色字体: a floating text that shows 技能名字 then num, lettered in the colour its
+// table gives for 字体颜色 (an unknown colour name keeps the template's lettering).
+class SkillText : public FloatingText {
+public:
+    SkillText();
+    std::string 技能名字;
+    std::string 字体颜色 = "青色";
+    std::vector<std::pair<std::string, ColourF>> 字体颜色文件{{"青色", {0.777, 0.988, 0.023, 1}}};
+
+protected:
+    void showText() override;
+};
+std::unique_ptr<SkillText> make技能通用颜色字体();
+
+// The toast maker.
+struct CreateTipsService {
+    // Makes a toast with `text` on `parent`. Without a parent there is nowhere to show it: nothing.
+    void 创建提示框(eng::Node* parent, const std::string& text) const;
+};
+
+// The skill-text maker.
+struct ShowSkillHurtService {
+    Number 暗夜神技伤害 = 0;  // what the night-god skill stores when it strikes
+    void 创建提示(const std::string& skillName, Number damage, const std::string& colourName, eng::Vec2 position,
+                eng::Node* parent) const;
+};
+
+}  // namespace game

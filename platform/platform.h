@@ -1,0 +1,53 @@
+#pragma once
+// The SDL2 backend as the app sees it: create one Platform, then run the tree in a window, take
+// screenshots headless, and open the sound device. No SDL header is needed to use it.
+//
+//   std::string err;
+//   auto platform = plat::Platform::create({.fontFile = fontFromSettingsOrEnv}, err);
+//   if (!platform) { std::fprintf(stderr, "canglan: %s\n", err.c_str()); return 1; }
+//   tree.setAudio(platform->openAudio());
+//   if (platform->displayAvailable()) return platform->runWindow(tree);
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/scene_tree.h"
+#include "platform/window.h"
+
+namespace plat {
+
+class SdlSession;
+class Text;
+class Offscreen;
+
+struct PlatformOptions {
+    std::string fontFile;  // empty: the CJK font fontconfig finds
+};
+
+class Platform {
+public:
+    // SDL, SDL_ttf and the font. Null with `error` set (say, no usable font): the app prints it and
+    // exits non-zero.
+    static std::unique_ptr<Platform> create(const PlatformOptions& options, std::string& error);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Text& text() { return *text_; }
+
+    bool displayAvailable() const;
+    int runWindow(eng::SceneTree& tree, const WindowOptions& options = {});
+    // Draws the tree into a 720×1280 PNG, headless. The surface, software renderer and caches are
+    // kept for the next shot.
+    bool renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error);
+    // SDL_mixer output, or a silent one when there is no device. It may outlive the Platform.
+    std::unique_ptr<eng::AudioOutput> openAudio();
+
+private:
+    Platform() = default;
+    std::shared_ptr<SdlSession> session_;
+    std::unique_ptr<Text> text_;
+    std::unique_ptr<Offscreen> shots_;
+};
+
+}  // namespace plat

@@ -1,0 +1,305 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/ui/controls.h"
+#include "platform/input.h"
+#include "platform/sdl_renderer.h"
+#include "platform/text.h"
+
+namespace plat {
+
+// --- Pure maths ---
+
+Letterbox letterbox(eng::Vec2 win, eng::Vec2 canvas) {
+    if (win.x <= 0 || win.y <= 0 || canvas.x <= 0 || canvas.y <= 0) return {0, 0, 1};
+    float s = std::min(win.x / canvas.x, win.y / canvas.y);
+    return {(win.x - canvas.x * s) / 2, (win.y - canvas.y * s) / 2, s};
+}
+
+eng::Vec2 mapToCanvas(eng::Vec2 p, eng::Vec2 win, eng::Vec2 canvas) {
+    Letterbox b = letterbox(win, canvas);
+    return {(p.x - b.x) / b.scale, (p.y - b.y) / b.scale};
+}
+
+eng::Vec2 mapToWindow(eng::Vec2 p, eng::Vec2 win, eng::Vec2 canvas) {
+    Letterbox b = letterbox(win, canvas);
+    return {p.x * b.scale + b.x, p.y * b.scale + b.y};
+}
+
+FrameClock::Tick FrameClock::advance(double elapsed) {
+    if (!(elapsed > 0)) elapsed = 0;  // also NaN
+    acc_ += elapsed;
+    int steps = int(std::floor(acc_ / step_ + 1e-9));
+    if (steps > max_) {
+        steps = max_;
+        acc_ = 0;  // drop what the cap could not run
+    } else {
+        acc_ = std::max(0.0, acc_ - steps * step_);
+    }
+    return {std::min(elapsed, max_ * step_), steps};
+}
+
+// --- Input ---
+
+void InputRouter::down(eng::SceneTree& tree, eng::Vec2 p) {
+    last_ = p;
+    tree.pointerDown(p);
+}
+
+void InputRouter::move(eng::SceneTree& tree, eng::Vec2 p) {
+    last_ = p;
+    tree.pointerMove(p);
+}
+
+void InputRouter::up(eng::SceneTree& tree, eng::Vec2 p) {
+    last_ = p;
+    tree.pointerUp(p);
+}
+
+void InputRouter::handle(eng::SceneTree& tree, const SDL_Event& e, eng::Vec2 win) {
+    auto mouseAt = [&](int x, int y) { return mapToCanvas({float(x), float(y)}, win); };
+    auto fingerAt = [&](float x, float y) { return mapToCanvas({x * win.x, y * win.y}, win); };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (fingerDown_ || mouseDown_) break;
+            mouseDown_ = true;
+            down(tree, mouseAt(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            up(tree, mouseAt(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            move(tree, mouseAt(e.motion.x, e.motion.y));  // hover too, not only drags
+            break;
+        case SDL_FINGERDOWN:
+            if (fingerDown_ || mouseDown_) break;
+            fingerDown_ = true;
+            touch_ = e.tfinger.touchId;
+            finger_ = e.tfinger.fingerId;
+            down(tree, fingerAt(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (!fingerDown_ || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) break;
+            move(tree, fingerAt(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) break;
+            fingerDown_ = false;
+            up(tree, fingerAt(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_TEXTINPUT:
+            tree.textInput(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                tree.backspace();
+            else if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
+                                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                tree.backAction();
+            break;
+        case SDL_WINDOWEVENT:
+            // A press that loses its window ends without counting as a tap.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerActive()) {
+                mouseDown_ = fingerDown_ = false;
+                tree.cancelPress();
+                tree.pointerUp(last_);
+            }
+            break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            tree.quit();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Display ---
+
+bool displayAvailable() {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && (!std::strcmp(forced, "dummy") || !std::strcmp(forced, "offscreen"))) return false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    bool hasX = x11 && *x11, hasWl = wl && *wl;
+    if (!hasX && !hasWl) return false;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* name = SDL_GetCurrentVideoDriver();
+    bool ok = name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0 &&
+              SDL_GetNumVideoDisplays() > 0;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (ok && !std::strcmp(name, "x11")) ok = hasX;
+    if (ok && !std::strcmp(name, "wayland")) ok = hasWl;
+#endif
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+// --- The window ---
+
+namespace {
+
+struct WindowParts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* canvas = nullptr;
+    bool vsync = false;
+
+    ~WindowParts() {
+        if (canvas) SDL_DestroyTexture(canvas);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+SDL_Texture* makeCanvas(SDL_Renderer* r) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool makeRenderer(WindowParts& w, bool accelerated) {
+    // A GPU renderer with vsync, then without, then SDL's software renderer; each must draw into a
+    // target texture (the canvas) so the window shows exactly what a screenshot shows.
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
+                            SDL_RENDERER_SOFTWARE};
+    for (Uint32 flags : tries) {
+        if (!accelerated && !(flags & SDL_RENDERER_SOFTWARE)) continue;
+        SDL_Renderer* r = SDL_CreateRenderer(w.window, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+        if (!r) continue;
+        SDL_Texture* c = makeCanvas(r);
+        if (!c) {
+            SDL_DestroyRenderer(r);
+            continue;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r, &info);
+        w.renderer = r;
+        w.canvas = c;
+        w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        return true;
+    }
+    return false;
+}
+
+void updateTextInput(eng::SceneTree& tree, SDL_Window* window) {
+    eng::TextEntry* entry = tree.focusedEntry();
+    bool active = SDL_IsTextInputActive();
+    if (entry && !active) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        eng::Rect g = entry->globalRect();
+        eng::Vec2 a = mapToWindow({g.x, g.y}, {float(ww), float(wh)});
+        eng::Vec2 b = mapToWindow({g.x + g.w, g.y + g.h}, {float(ww), float(wh)});
+        SDL_Rect r{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
+        SDL_SetTextInputRect(&r);  // where the input method shows its candidates
+        SDL_StartTextInput();
+    } else if (!entry && active) {
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace
+
+int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");           // the mouse makes no touch events
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");     // the back button arrives as a key
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "canglan: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    int rc = 0;
+    {
+        WindowParts w;
+        w.window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                                    opt.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!w.window) {
+            std::fprintf(stderr, "canglan: cannot open a window: %s\n", SDL_GetError());
+            rc = 1;
+        } else if (!makeRenderer(w, opt.accelerated)) {
+            std::fprintf(stderr, "canglan: cannot create a renderer: %s\n", SDL_GetError());
+            rc = 1;
+        } else {
+            SDL_SetWindowMinimumSize(w.window, 180, 320);
+            SdlRenderer draw(w.renderer, text);
+            InputRouter input;
+            FrameClock clock(eng::SceneTree::kFixedStep, opt.maxStepsPerFrame);
+            SDL_StopTextInput();  // SDL starts it by default; only a focused entry wants it
+            const double freq = double(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            int frames = 0;
+            bool running = true;
+            while (running) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                double elapsed = double(now - last) / freq;
+                last = now;
+
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(w.window, &ww, &wh);
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    if (e.type == SDL_RENDER_DEVICE_RESET) {
+                        // Every texture is gone with the device.
+                        draw.dropTextures();
+                        if (w.canvas) SDL_DestroyTexture(w.canvas);
+                        w.canvas = makeCanvas(w.renderer);
+                    }
+                    input.handle(tree, e, {float(ww), float(wh)});
+                }
+
+                FrameClock::Tick t = clock.advance(elapsed);
+                tree.frame(t.dt, t.steps);  // also the frame that reports a quit
+                ++frames;
+                if (tree.quitRequested() || (opt.maxFrames > 0 && frames >= opt.maxFrames)) running = false;
+                if (!running) break;
+                updateTextInput(tree, w.window);
+
+                bool hidden = (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                if (!hidden && w.canvas) {
+                    SDL_SetRenderTarget(w.renderer, w.canvas);
+                    draw.beginFrame();
+                    draw.clear(opt.background);
+                    tree.draw(draw);
+                    SDL_SetRenderTarget(w.renderer, nullptr);
+                    SDL_RenderSetClipRect(w.renderer, nullptr);
+                    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(w.renderer, opt.bars.r, opt.bars.g, opt.bars.b, 255);
+                    SDL_RenderClear(w.renderer);
+                    int ow = 0, oh = 0;
+                    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+                    eng::Rect box = letterbox({float(ow), float(oh)}).rect();
+                    SDL_Rect dst{int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.w)),
+                                 int(std::lround(box.h))};
+                    SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
+                    SDL_RenderCopy(w.renderer, w.canvas, nullptr, &dst);
+                    SDL_RenderPresent(w.renderer);
+                }
+                // Without vsync (or while hidden) wait out the rest of the 1/60 s.
+                if (!w.vsync || hidden) {
+                    double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+                    double wait = eng::SceneTree::kFixedStep - spent;
+                    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+                }
+            }
+            SDL_StopTextInput();
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return rc;
+}
+
+}  // namespace plat

@@ -1,0 +1,220 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "engine/ui/controls.h"
+#include "platform/screenshot.h"
+#include "platform/sdl_renderer.h"
+#include "platform/text.h"
+#include "test_support.h"
+
+namespace plat {
+namespace {
+
+using testing::countDiff;
+using testing::pixelAt;
+
+const eng::Color kBg = eng::Color::rgb(0x203040);
+
+struct Fixture : ::testing::Test {
+    std::unique_ptr<Platform> platform = testing::makePlatform();
+    std::unique_ptr<Offscreen> shot;
+    eng::SceneTree tree;
+
+    void SetUp() override {
+        ASSERT_TRUE(platform);
+        std::string err;
+        shot = Offscreen::create(platform->text(), err);
+        ASSERT_TRUE(shot) << err;
+    }
+    SDL_Surface* draw() { return shot->draw(tree, kBg); }
+    Text& text() { return platform->text(); }
+};
+
+using Render = Fixture;
+
+TEST_F(Render, ALabelDrawsInsideItsRectangleAndNowhereElse) {
+    eng::Rect box{100, 200, 320, 64};
+    auto* label = tree.root().make<eng::Label>("标题", "苍岚盟誓 Test");
+    label->setRect(box);
+    label->color = {255, 255, 255, 255};
+    SDL_Surface* s = draw();
+    ASSERT_EQ(s->w, 720);
+    ASSERT_EQ(s->h, 1280);
+    auto d = countDiff(s, box, kBg);
+    EXPECT_GT(d.inside, 300);  // strokes of seven or so glyphs
+    EXPECT_EQ(d.outside, 0);
+    // Some pixel is the label's full colour (a glyph's interior).
+    bool solid = false;
+    for (int y = 200; y < 264 && !solid; ++y)
+        for (int x = 100; x < 420 && !solid; ++x) solid = pixelAt(s, x, y) == eng::Color{255, 255, 255, 255};
+    EXPECT_TRUE(solid);
+}
+
+TEST_F(Render, ASteadyLabelIsRenderedOnceAcrossManyFrames) {
+    auto* label = tree.root().make<eng::Label>("金币", "金币：12345");
+    label->setRect({20, 20, 300, 50});
+    auto* btn = tree.root().make<eng::Button>("开始", "开始战斗");
+    btn->setRect({20, 100, 200, 64});
+    text().resetStats();
+    for (int i = 0; i < 120; ++i) {
+        tree.frame();
+        draw();
+    }
+    EXPECT_EQ(text().stats().renders, 2u);  // the label and the button's caption
+    EXPECT_GE(text().stats().hits, 2u * 119);
+    EXPECT_EQ(shot->renderer().stats().textUploads, 2u);
+    // A change renders the new text once more, then it is steady again.
+    label->text = "金币：12346";
+    for (int i = 0; i < 30; ++i) draw();
+    EXPECT_EQ(text().stats().renders, 3u);
+}
+
+TEST_F(Render, AHiddenPanelIsNotDrawnAndTakesNoPress) {
+    auto* panel = tree.root().make<eng::Panel>("背包", eng::Vec2{400, 300});
+    panel->position = {160, 400};
+    panel->fill = eng::Color::rgb(0xFF0000);
+    auto* btn = panel->make<eng::Button>("close", "关闭");
+    btn->setRect({20, 20, 160, 64});
+    int presses = 0;
+    btn->pressed.connect([&] { ++presses; });
+
+    panel->visible = false;
+    auto d = countDiff(draw(), {0, 0, 0, 0}, kBg);
+    EXPECT_EQ(d.outside, 0) << "nothing of a hidden panel is drawn";
+    eng::Vec2 at{160 + 20 + 80, 400 + 20 + 32};
+    EXPECT_EQ(tree.controlAt(at), nullptr);
+    tree.pointerDown(at);
+    tree.pointerUp(at);
+    EXPECT_EQ(presses, 0);
+    EXPECT_FALSE(tree.backAction());
+
+    panel->visible = true;
+    d = countDiff(draw(), {160, 400, 400, 300}, kBg);
+    EXPECT_GT(d.inside, 400 * 300 / 2);
+    EXPECT_EQ(d.outside, 0);
+    tree.pointerDown(at);
+    tree.pointerUp(at);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(Render, ClipsNestAndIntersect) {
+    SdlRenderer& r = shot->renderer();
+    r.beginFrame();
+    r.clear(kBg);
+    r.pushClip({100, 100, 200, 200});
+    r.pushClip({150, 50, 400, 100});  // within the first: 150..300 × 100..150
+    r.fillRect({0, 0, 720, 1280}, {255, 0, 0, 255});
+    r.popClip();
+    r.fillRect({0, 290, 720, 100}, {0, 255, 0, 128});  // first clip only: 100..300 × 290..300
+    r.popClip();
+    r.pushClip({10, 10, 0, 0});  // empty: nothing at all
+    r.fillRect({0, 0, 720, 1280}, {0, 0, 255, 255});
+    r.drawText("看不见", {0, 0}, 30, {255, 255, 255, 255});
+    r.popClip();
+    SDL_RenderFlush(r.sdl());
+    SDL_Surface* s = shot->surface();
+    int red = 0, green = 0, blue = 0, stray = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            eng::Color c = pixelAt(s, x, y);
+            if (c == kBg) continue;
+            if (c.r == 255 && c.g == 0) {
+                ++red;
+                stray += !(x >= 150 && x < 300 && y >= 100 && y < 150);
+            } else if (c.g > 100 && c.r < 100) {
+                ++green;
+                stray += !(x >= 100 && x < 300 && y >= 290 && y < 300);
+            } else if (c.b == 255) {
+                ++blue;
+            } else {
+                ++stray;
+            }
+        }
+    EXPECT_EQ(red, 150 * 50);
+    EXPECT_EQ(green, 200 * 10);
+    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(Render, ImagesAreTintedFlippedAndUploadedAgainWhenChanged) {
+    auto img = std::make_shared<eng::Image>(4, 2, eng::Color{255, 255, 255, 255});
+    img->set(0, 0, {255, 0, 0, 255});  // left column red, the rest white
+    img->set(0, 1, {255, 0, 0, 255});
+    img->touch();
+    SdlRenderer& r = shot->renderer();
+    auto frame = [&](auto&& body) {
+        r.beginFrame();
+        r.clear(kBg);
+        body();
+        SDL_RenderFlush(r.sdl());
+        return shot->surface();
+    };
+    SDL_Surface* s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
+    EXPECT_EQ(pixelAt(s, 5, 10), (eng::Color{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(s, 35, 10), (eng::Color{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(s, 45, 10), kBg);
+    s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {}, true); });
+    EXPECT_EQ(pixelAt(s, 35, 10), (eng::Color{255, 0, 0, 255})) << "flipped: red on the right";
+    EXPECT_EQ(pixelAt(s, 5, 10), (eng::Color{255, 255, 255, 255}));
+    s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {0, 255, 0, 255}); });
+    EXPECT_EQ(pixelAt(s, 35, 10), (eng::Color{0, 255, 0, 255})) << "white tinted green";
+    EXPECT_EQ(pixelAt(s, 5, 10), (eng::Color{0, 0, 0, 255})) << "red tinted green";
+    s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {255, 255, 255, 0}); });
+    EXPECT_EQ(pixelAt(s, 35, 10), kBg) << "fully transparent tint";
+    s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {255, 255, 255, 128}); });
+    eng::Color half = pixelAt(s, 35, 10);
+    EXPECT_NEAR(half.r, (255 + kBg.r) / 2, 3);
+    EXPECT_NEAR(half.b, (255 + kBg.b) / 2, 3);
+
+    uint64_t uploads = r.stats().imageUploads;
+    EXPECT_EQ(uploads, 1u);
+    img->set(3, 0, {0, 0, 255, 255});
+    img->touch();
+    s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
+    EXPECT_EQ(r.stats().imageUploads, 2u);
+    EXPECT_EQ(pixelAt(s, 35, 5), (eng::Color{0, 0, 255, 255}));
+    // Steady: no more uploads.
+    for (int i = 0; i < 10; ++i) frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
+    EXPECT_EQ(r.stats().imageUploads, 2u);
+}
+
+TEST_F(Render, TexturesOfImagesNoLongerDrawnAreDropped) {
+    std::string err;
+    SdlRenderer::Limits lim;
+    lim.imageMaxAgeFrames = 30;
+    lim.maxImageTextures = 16;
+    SdlRenderer r(shot->renderer().sdl(), text(), {720, 1280}, lim);
+    std::vector<std::shared_ptr<eng::Image>> imgs;
+    for (int i = 0; i < 40; ++i) imgs.push_back(std::make_shared<eng::Image>(8, 8, eng::Color{10, 20, 30, 255}));
+    // One new image a frame: the bound holds (what one frame draws is never dropped within it).
+    for (auto& im : imgs) {
+        r.beginFrame();
+        r.drawImage(*im, {0, 0, 8, 8});
+    }
+    EXPECT_LE(r.stats().imageTextures, 17u) << "bounded";
+    for (int f = 0; f < 120; ++f) {
+        r.beginFrame();
+        r.drawImage(*imgs[0], {0, 0, 8, 8});
+    }
+    EXPECT_EQ(r.stats().imageTextures, 1u) << "only the one still drawn";
+    EXPECT_GT(r.stats().evictions, 0u);
+}
+
+TEST_F(Render, StrokeAndTranslucentFill) {
+    SdlRenderer& r = shot->renderer();
+    r.beginFrame();
+    r.clear({0, 0, 0, 255});
+    r.strokeRect({10, 10, 100, 50}, {255, 255, 255, 255}, 3);
+    r.fillRect({200, 10, 10, 10}, {255, 255, 255, 128});
+    SDL_RenderFlush(r.sdl());
+    SDL_Surface* s = shot->surface();
+    auto d = countDiff(s, {10, 10, 100, 50}, {0, 0, 0, 255});
+    EXPECT_EQ(d.inside, 100 * 50 - 94 * 44);
+    EXPECT_EQ(pixelAt(s, 12, 12), (eng::Color{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(s, 13, 13), (eng::Color{0, 0, 0, 255}));
+    EXPECT_NEAR(pixelAt(s, 205, 15).r, 128, 2);
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,57 @@
+#include "platform/screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/ui/controls.h"
+#include "test_support.h"
+
+namespace plat {
+namespace {
+
+TEST(Screenshot, RenderToPngWritesA720By1280PngThatLoadsBack) {
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    eng::SceneTree tree;
+    auto* bg = tree.root().make<eng::Panel>("背景", eng::Vec2{720, 1280});
+    bg->fill = eng::Color::rgb(0x335577);
+    tree.root().make<eng::Label>("标题", "苍岚盟誓")->setRect({100, 100, 400, 80});
+    auto dir = std::filesystem::temp_directory_path() / ("plat_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string err;
+    for (int i = 0; i < 3; ++i) {  // repeated shots reuse the one offscreen renderer
+        std::string file = (dir / ("shot" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(p->renderToPng(tree, file, err)) << err;
+        SDL_Surface* s = IMG_Load(file.c_str());
+        ASSERT_TRUE(s) << IMG_GetError();
+        EXPECT_EQ(s->w, 720);
+        EXPECT_EQ(s->h, 1280);
+        ASSERT_EQ(s->format->BytesPerPixel, 4);
+        EXPECT_EQ(testing::pixelAt(s, 600, 1200), eng::Color::rgb(0x335577));
+        SDL_FreeSurface(s);
+    }
+    EXPECT_EQ(p->text().stats().renders, 1u);
+    EXPECT_FALSE(p->renderToPng(tree, (dir / "missing" / "x.png").string(), err));
+    EXPECT_FALSE(err.empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screenshot, WorksWithoutAnyVideoSubsystem) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    eng::SceneTree tree;
+    tree.root().make<eng::Button>("按钮", "确定")->setRect({10, 10, 200, 64});
+    auto file = std::filesystem::temp_directory_path() / ("plat_novideo_" + std::to_string(::getpid()) + ".png");
+    std::string err;
+    ASSERT_TRUE(renderToPng(p->text(), tree, file.string(), err)) << err;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace plat

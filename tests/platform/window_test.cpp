@@ -1,0 +1,211 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "engine/ui/controls.h"
+#include "platform/input.h"
+#include "test_support.h"
+
+namespace plat {
+namespace {
+
+struct MapCase {
+    const char* what;
+    eng::Vec2 window, point, canvas;
+};
+
+TEST(Letterbox, MapsWindowPointsToCanvasPixels) {
+    const MapCase cases[] = {
+        {"540x960 exact: centre", {540, 960}, {270, 480}, {360, 640}},
+        {"540x960 exact: corner", {540, 960}, {0, 0}, {0, 0}},
+        {"540x960 exact: far corner", {540, 960}, {540, 960}, {720, 1280}},
+        {"720x1280 one to one", {720, 1280}, {123, 456}, {123, 456}},
+        // 1920×1080: scale 1080/1280 = 0.84375, canvas 607.5 wide, bars of 656.25 left and right.
+        {"wide: centre", {1920, 1080}, {960, 540}, {360, 640}},
+        {"wide: left edge of the canvas", {1920, 1080}, {656.25f, 0}, {0, 0}},
+        {"wide: on the left bar", {1920, 1080}, {100, 540}, {(100 - 656.25f) / 0.84375f, 640}},
+        // 540×1440: scale 0.75, canvas 960 high, bars of 240 above and below.
+        {"tall: centre", {540, 1440}, {270, 720}, {360, 640}},
+        {"tall: top of the canvas", {540, 1440}, {0, 240}, {0, 0}},
+        {"tall: on the bottom bar", {540, 1440}, {270, 1300}, {360, (1300 - 240) / 0.75f}},
+        {"odd size", {1000, 1000}, {500, 500}, {360, 640}},
+    };
+    for (const auto& c : cases) {
+        eng::Vec2 got = mapToCanvas(c.point, c.window);
+        EXPECT_NEAR(got.x, c.canvas.x, 0.01) << c.what;
+        EXPECT_NEAR(got.y, c.canvas.y, 0.01) << c.what;
+        eng::Vec2 back = mapToWindow(got, c.window);
+        EXPECT_NEAR(back.x, c.point.x, 0.01) << c.what;
+        EXPECT_NEAR(back.y, c.point.y, 0.01) << c.what;
+    }
+    Letterbox wide = letterbox({1920, 1080});
+    EXPECT_NEAR(wide.x, 656.25, 0.01);
+    EXPECT_EQ(wide.y, 0);
+    Letterbox tall = letterbox({540, 1440});
+    EXPECT_EQ(tall.x, 0);
+    EXPECT_NEAR(tall.y, 240, 0.01);
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, float x, float y, SDL_FingerID id = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+struct Press : ::testing::Test {
+    eng::SceneTree tree;
+    eng::Button* button = nullptr;
+    int presses = 0;
+    void SetUp() override {
+        // 200×100 at canvas (260, 590): its centre is the canvas centre.
+        button = tree.root().make<eng::Button>("出战", "出战");
+        button->setRect({260, 590, 200, 100});
+        button->pressed.connect([this] { ++presses; });
+    }
+};
+
+TEST_F(Press, AClickAtWindowCoordinatesPressesTheButtonUnderItAfterScaling) {
+    struct Case {
+        eng::Vec2 window, onButton, offButton;
+    } cases[] = {
+        {{540, 960}, {270, 480}, {270, 300}},
+        {{1920, 1080}, {960, 540}, {1100, 540}},  // 1100 is right of the button in canvas space
+        {{540, 1440}, {270, 720}, {270, 100}},    // 100 is on the top bar
+    };
+    InputRouter in;
+    for (auto& c : cases) {
+        int before = presses;
+        in.handle(tree, mouseButton(SDL_MOUSEBUTTONDOWN, int(c.onButton.x), int(c.onButton.y)), c.window);
+        EXPECT_TRUE(button->held);
+        in.handle(tree, mouseButton(SDL_MOUSEBUTTONUP, int(c.onButton.x), int(c.onButton.y)), c.window);
+        EXPECT_EQ(presses, before + 1) << c.window.x << "x" << c.window.y;
+        in.handle(tree, mouseButton(SDL_MOUSEBUTTONDOWN, int(c.offButton.x), int(c.offButton.y)), c.window);
+        in.handle(tree, mouseButton(SDL_MOUSEBUTTONUP, int(c.offButton.x), int(c.offButton.y)), c.window);
+        EXPECT_EQ(presses, before + 1) << "off the button";
+        // The mapped point itself, straight to the tree.
+        eng::Vec2 p = mapToCanvas(c.onButton, c.window);
+        tree.pointerDown(p);
+        tree.pointerUp(p);
+        EXPECT_EQ(presses, before + 2);
+    }
+}
+
+TEST_F(Press, TouchIsThePrimaryPointerAndItsSyntheticMouseEventsAreIgnored) {
+    InputRouter in;
+    eng::Vec2 win{1920, 1080};
+    in.handle(tree, finger(SDL_FINGERDOWN, 0.5f, 0.5f), win);
+    // SDL's mouse echo of the touch, and a second finger: both ignored.
+    in.handle(tree, mouseButton(SDL_MOUSEBUTTONDOWN, 960, 540, SDL_TOUCH_MOUSEID), win);
+    in.handle(tree, mouseButton(SDL_MOUSEBUTTONUP, 960, 540, SDL_TOUCH_MOUSEID), win);
+    in.handle(tree, finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2), win);
+    in.handle(tree, finger(SDL_FINGERUP, 0.1f, 0.1f, 2), win);
+    EXPECT_EQ(presses, 0);
+    in.handle(tree, finger(SDL_FINGERUP, 0.5f, 0.5f), win);
+    EXPECT_EQ(presses, 1);
+    // A drag off the button is no tap.
+    in.handle(tree, finger(SDL_FINGERDOWN, 0.5f, 0.5f), win);
+    in.handle(tree, finger(SDL_FINGERMOTION, 0.5f, 0.1f), win);
+    in.handle(tree, finger(SDL_FINGERUP, 0.5f, 0.1f), win);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(Press, KeysAndTextReachTheTree) {
+    auto* entry = tree.root().make<eng::TextEntry>("礼包码");
+    entry->setRect({100, 100, 400, 60});
+    auto* panel = tree.root().make<eng::Panel>("面板", eng::Vec2{300, 300});
+    panel->position = {0, 600};
+    auto* close = panel->make<eng::Button>("close", "关闭");
+    int closes = 0;
+    close->pressed.connect([&] { ++closes; });
+    InputRouter in;
+    eng::Vec2 win{720, 1280};
+    in.handle(tree, mouseButton(SDL_MOUSEBUTTONDOWN, 150, 130), win);
+    in.handle(tree, mouseButton(SDL_MOUSEBUTTONUP, 150, 130), win);
+    ASSERT_EQ(tree.focusedEntry(), entry);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "礼包A", sizeof t.text.text);
+    in.handle(tree, t, win);
+    EXPECT_EQ(entry->text, "礼包A");
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_BACKSPACE;
+    in.handle(tree, k, win);
+    EXPECT_EQ(entry->text, "礼包");
+    k.key.keysym.sym = SDLK_ESCAPE;
+    in.handle(tree, k, win);
+    EXPECT_EQ(closes, 1);
+    k.key.keysym.sym = SDLK_AC_BACK;
+    k.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    in.handle(tree, k, win);
+    EXPECT_EQ(closes, 2);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    in.handle(tree, q, win);
+    EXPECT_TRUE(tree.quitRequested());
+}
+
+TEST(FrameClock, FixedStepsFromRealTimeWithABoundedCatchUp) {
+    FrameClock c(1.0 / 60, 5);
+    EXPECT_EQ(c.advance(1.0 / 60).steps, 1);
+    EXPECT_EQ(c.advance(0.008).steps, 0);
+    EXPECT_EQ(c.advance(0.009).steps, 1);  // 17 ms accumulated
+    int total = 0;
+    for (int i = 0; i < 600; ++i) total += c.advance(1.0 / 120).steps;
+    EXPECT_NEAR(total, 300, 1);
+    // A two-second stall: five steps, the rest dropped, and dt bounded too.
+    FrameClock::Tick t = c.advance(2.0);
+    EXPECT_EQ(t.steps, 5);
+    EXPECT_NEAR(t.dt, 5.0 / 60, 1e-9);
+    EXPECT_EQ(c.pending(), 0);
+    EXPECT_EQ(c.advance(1.0 / 60).steps, 1);
+    EXPECT_EQ(c.advance(-1).steps, 0);
+}
+
+// Pushes a quit after a few frames, as closing the window would.
+struct Closer : eng::Node {
+    int frames = 0;
+    void update(double) override {
+        if (++frames == 3) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    }
+};
+
+TEST(Window, RunsOnSdlsDummyDriverAndExitsWhenClosed) {
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->displayAvailable()) << "the dummy driver is no display";
+    eng::SceneTree tree;
+    auto* closer = tree.root().add(std::make_unique<Closer>());
+    tree.root().make<eng::Label>("标签", "苍岚盟誓")->setRect({0, 0, 300, 60});
+    std::vector<std::string> events;
+    tree.events.connect([&](const std::string& kind, const std::string&) { events.push_back(kind); });
+    WindowOptions o;
+    o.maxFrames = 600;  // a safety net: the quit comes long before
+    EXPECT_EQ(p->runWindow(tree, o), 0);
+    EXPECT_TRUE(tree.quitRequested());
+    EXPECT_EQ(closer->frames, 4) << "the frame that reports the quit runs, then the loop ends";
+    EXPECT_EQ(events, std::vector<std::string>{"quit"});
+}
+
+}  // namespace
+}  // namespace plat
