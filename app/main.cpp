@@ -33,7 +33,9 @@ void prepareDataDir(const fs::path& dir) {
                   << "); progress will not be saved\n";
 }
 
-int runHeadless(eng::SceneTree& tree, plat::Platform* platform, const std::string& scriptPath,
+// Runs the script, or without one plays until the game quits. The driver is made before the first
+// scene so that scene's entry is seen and printed too.
+int runHeadless(eng::SceneTree& tree, game::Game& game, plat::Platform* platform, const std::string& scriptPath,
                 const std::string& inlineScript) {
     eng::ScriptDriver driver(tree, std::cout, std::cerr);
     driver.shot = [&](const std::string& file, std::string& error) {
@@ -43,22 +45,28 @@ int runHeadless(eng::SceneTree& tree, plat::Platform* platform, const std::strin
         }
         return platform->renderToPng(tree, file, error);
     };
+    std::ifstream file;
+    std::istringstream inlineIn(inlineScript);
+    std::istream* in = nullptr;
     if (!inlineScript.empty()) {
-        std::istringstream in(inlineScript);
-        return driver.run(in);
+        in = &inlineIn;
+    } else if (scriptPath == "-") {
+        in = &std::cin;
+    } else if (!scriptPath.empty()) {
+        file.open(scriptPath);
+        if (!file) {
+            std::cerr << "error: cannot read script " << scriptPath << "\n";
+            return 2;
+        }
+        in = &file;
     }
-    if (scriptPath.empty()) {  // no script: play until the game quits
+    tree.changeSceneNow(game.firstScene());
+    if (!in) {
         while (!tree.quitRequested()) tree.frame();
         tree.frame();
         return 0;
     }
-    if (scriptPath == "-") return driver.run(std::cin);
-    std::ifstream in(scriptPath);
-    if (!in) {
-        std::cerr << "error: cannot read script " << scriptPath << "\n";
-        return 2;
-    }
-    return driver.run(in);
+    return driver.run(*in);
 }
 
 }  // namespace
@@ -118,8 +126,12 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         game::Game game(tree, {dir});
-        tree.changeSceneNow(game.firstScene());
-        rc = headless ? runHeadless(tree, platform.get(), script, inlineScript) : platform->runWindow(tree);
+        if (headless) {
+            rc = runHeadless(tree, game, platform.get(), script, inlineScript);
+        } else {
+            tree.changeSceneNow(game.firstScene());
+            rc = platform->runWindow(tree);
+        }
     }
     return rc;
 }

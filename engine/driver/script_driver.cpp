@@ -22,10 +22,10 @@ struct ScriptError {
 // Limits that keep arithmetic and the clock's calendar conversions well defined; no real script
 // comes near them.
 constexpr uint64_t kMaxFrames = 1'000'000'000'000ULL;  // some 500 years of game time
-constexpr double kMaxClock = 1e12;                      // seconds either side of 1970
-constexpr double kMaxDrag = 1e6;                        // pixels
-constexpr size_t kMaxListed = 20;                       // candidates named in one message
-constexpr size_t kMaxKeptEvents = 1'000'000;            // a long run without expect-event keeps the newest
+constexpr double kMaxClock = 1e12;                     // seconds either side of 1970
+constexpr double kMaxDrag = 1e6;                       // pixels
+constexpr size_t kMaxListed = 20;                      // candidates named in one message
+constexpr size_t kMaxKeptEvents = 1'000'000;           // a long run without expect-event keeps the newest
 
 std::string jsonQuoted(std::string_view s) { return jsonLine(Json(std::string(s))); }
 
@@ -131,7 +131,7 @@ struct ScriptDriver::Args {
     std::string rest;                // the rest of the line, verbatim, for commands that take one
 };
 
-struct ScriptDriver::BuiltinSpec {
+struct ScriptDriver::BuiltinInfo {
     const char* name;
     size_t minWords, maxWords;
     bool rest;  // the last argument is the rest of the line
@@ -139,8 +139,8 @@ struct ScriptDriver::BuiltinSpec {
     const char* usage;
 };
 
-const std::vector<ScriptDriver::BuiltinSpec>& ScriptDriver::builtins() {
-    static const std::vector<BuiltinSpec> table = {
+const std::vector<ScriptDriver::BuiltinInfo>& ScriptDriver::builtins() {
+    static const std::vector<BuiltinInfo> table = {
         {"frames", 1, 1, false, &ScriptDriver::cmdFrames, "frames N"},
         {"seconds", 1, 1, false, &ScriptDriver::cmdSeconds, "seconds S"},
         {"press", 1, 1, false, &ScriptDriver::cmdPress, "press PATH"},
@@ -166,9 +166,9 @@ const std::vector<ScriptDriver::BuiltinSpec>& ScriptDriver::builtins() {
     return table;
 }
 
-ScriptDriver::ScriptDriver(SceneTree& tree, std::ostream& out, std::ostream& err)
-    : tree_(tree), out_(out), err_(err) {
-    subscription_ = tree_.events.connect([this](const std::string& kind, const std::string& text) { onEvent(kind, text); });
+ScriptDriver::ScriptDriver(SceneTree& tree, std::ostream& out, std::ostream& err) : tree_(tree), out_(out), err_(err) {
+    subscription_ =
+        tree_.events.connect([this](const std::string& kind, const std::string& text) { onEvent(kind, text); });
 }
 
 ScriptDriver::~ScriptDriver() { tree_.events.disconnect(subscription_); }
@@ -223,16 +223,16 @@ void ScriptDriver::execute(const std::string& line) {
     bool hasTail = space != std::string::npos;
     std::string_view tail = hasTail ? std::string_view(line).substr(space + 1) : std::string_view();
 
-    const BuiltinSpec* spec = nullptr;
+    const BuiltinInfo* info = nullptr;
     for (auto& b : builtins())
-        if (word == b.name) spec = &b;
-    auto it = spec ? commands_.end() : commands_.find(word);
-    if (!spec && it == commands_.end()) throw ScriptError{"unknown command " + jsonQuoted(echo(word))};
+        if (word == b.name) info = &b;
+    auto it = info ? commands_.end() : commands_.find(word);
+    if (!info && it == commands_.end()) throw ScriptError{"unknown command " + jsonQuoted(echo(word))};
 
     Args args;
-    if (spec && spec->rest) {
-        for (size_t i = 0; i < spec->minWords; ++i) {
-            if (!hasTail) throw ScriptError{std::string("usage: ") + spec->usage};
+    if (info && info->rest) {
+        for (size_t i = 0; i < info->minWords; ++i) {
+            if (!hasTail) throw ScriptError{std::string("usage: ") + info->usage};
             size_t s = tail.find(' ');
             args.words.emplace_back(tail.substr(0, s));
             if (s == std::string_view::npos) {
@@ -256,16 +256,16 @@ void ScriptDriver::execute(const std::string& line) {
     }
     for (auto& w : args.words)
         if (w.empty())
-            throw ScriptError{spec ? std::string("usage: ") + spec->usage
+            throw ScriptError{info ? std::string("usage: ") + info->usage
                                    : "empty argument (arguments are separated by one space)"};
 
-    if (!spec) {
+    if (!info) {
         if (auto error = it->second(args.words)) throw ScriptError{*error};
         return;
     }
-    if (args.words.size() < spec->minWords || args.words.size() > spec->maxWords)
-        throw ScriptError{std::string("usage: ") + spec->usage};
-    (this->*spec->fn)(args);
+    if (args.words.size() < info->minWords || args.words.size() > info->maxWords)
+        throw ScriptError{std::string("usage: ") + info->usage};
+    (this->*info->fn)(args);
 }
 
 void ScriptDriver::runFrames(uint64_t n) {
@@ -295,8 +295,7 @@ void ScriptDriver::cmdSeconds(const Args& a) {
 
 void ScriptDriver::cmdClock(const Args& a) {
     const std::string& arg = a.words[0];
-    if (arg.size() < 2 || (arg[0] != '+' && arg[0] != '='))
-        throw ScriptError{"usage: clock +S or clock =T"};
+    if (arg.size() < 2 || (arg[0] != '+' && arg[0] != '=')) throw ScriptError{"usage: clock +S or clock =T"};
     double v = realNumber(arg.substr(1), arg[0] == '+' ? "S" : "T");
     double target = arg[0] == '+' ? tree_.clock().unixTime() + v : v;
     if (std::fabs(target) > kMaxClock) throw ScriptError{"clock out of range: " + arg};
@@ -395,9 +394,8 @@ void ScriptDriver::cmdDump(const Args& a) {
 }
 
 void ScriptDriver::cmdProps(const Args& a) {
-    auto* n = resolve<Node>(tree_, a.words[0], "node with fields", [](Node& n) {
-        return n.fieldsIfAny() && !n.fieldsIfAny()->empty();
-    });
+    auto* n = resolve<Node>(tree_, a.words[0], "node with fields",
+                            [](Node& n) { return n.fieldsIfAny() && !n.fieldsIfAny()->empty(); });
     out_ << jsonLine(n->fieldsIfAny()->toJson()) << '\n';
 }
 
@@ -447,10 +445,11 @@ std::string eventName(const std::string& kind, const std::string& text) {
 
 void ScriptDriver::cmdExpectEvent(const Args& a) {
     const std::string& kind = a.words[0];
-    for (auto& e : events_)
-        if (e.kind == kind && e.text == a.rest) {
-            // Later expectations look only at what happens from here on.
-
+    for (auto it = events_.begin(); it != events_.end(); ++it)
+        if (it->kind == kind && it->text == a.rest) {
+            // Later expectations look only at what came after this event, so two events of one
+            // frame can be expected one after the other.
+            events_.erase(events_.begin(), it + 1);
             lastMatchLine_ = line_;
             return;
         }

@@ -4,9 +4,9 @@
 // reports as "@FRAME KIND TEXT". Its commands and output are a contract that scenario scripts,
 // benchmarks and tools are written against (shared/automation.md).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,7 +50,7 @@ private:
     };
     struct Args;
     using Builtin = void (ScriptDriver::*)(const Args&);
-    struct BuiltinSpec;
+    struct BuiltinInfo;
 
     void onEvent(const std::string& kind, const std::string& text);
     void execute(const std::string& line);
@@ -77,7 +77,7 @@ private:
     void cmdExpectEvent(const Args& a);
     void cmdExpectNoEvent(const Args& a);
     void cmdQuit(const Args& a);
-    static const std::vector<BuiltinSpec>& builtins();
+    static const std::vector<BuiltinInfo>& builtins();
 
     SceneTree& tree_;
     std::ostream& out_;

@@ -1,4 +1,4 @@
-#include "engine/driver/script_driver.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/timer.h"
 #include "engine/driver/json_text.h"
+#include "engine/driver/script_driver.h"
 #include "engine/ui/controls.h"
 
 namespace eng {
@@ -54,13 +53,17 @@ struct Stage {
         auto& f = tree.stateFields();
         f.bind("Gold", gold);
         f.bind("Rate", rate);
-        f.add("Hero", [this] { return hero; }, objectSetter(hero));
-        f.add("Hero.托尔斯", [this] { return thor; }, objectSetter(thor));
-        f.add("List", [this] { return list; }, [this](const Json& j) {
-            if (!j.is_array()) return false;
-            list = j;
-            return true;
-        });
+        f.add(
+            "Hero", [this] { return hero; }, objectSetter(hero));
+        f.add(
+            "Hero.托尔斯", [this] { return thor; }, objectSetter(thor));
+        f.add(
+            "List", [this] { return list; },
+            [this](const Json& j) {
+                if (!j.is_array()) return false;
+                list = j;
+                return true;
+            });
         f.bind("Big", big);
 
         tree.changeSceneNow("测试场景");
@@ -111,6 +114,9 @@ struct Stage {
         timer->timeout.connect([this] { tree.report("toast", "时间到"); });
         scene->make<Button>("空")->pressed.connect([this] { tree.report("ping", ""); });
         scene->make<Button>("退出")->pressed.connect([this] { tree.quit(); });
+        auto* quitTimer = scene->make<Timer>("退出计时", 0.1, true);  // quits inside a frame
+        quitTimer->timeout.connect([this] { tree.quit(); });
+        scene->make<Button>("稍后退出")->pressed.connect([quitTimer] { quitTimer->start(); });
         scene->make<Button>("关闭面板")->pressed.connect([panel] { panel->queueFree(); });
 
         auto* enemy = scene->make<Node>("敌人");
@@ -140,7 +146,9 @@ TEST(DriverScript, CleanScriptsExitZeroAfterTheirFrames) {
         {"seconds 0.01", 1},  // 0.6 frames rounds up
         {"seconds 0.008", 0},
         {"# a comment\n\n   \nframes 2\n# frames 100", 2},
-        {"\xEF\xBB\xBF" "frames 1\r\nexpect-text 左/名字 左边\r\n\r\n", 1},  // an editor's BOM and CRLF
+        {"\xEF\xBB\xBF"
+         "frames 1\r\nexpect-text 左/名字 左边\r\n\r\n",
+         1},  // an editor's BOM and CRLF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -238,13 +246,13 @@ TEST(DriverScript, ScriptErrorStopsAtItsLine) {
 // Whatever a line holds, the run ends with a status and, on a script error, a message: never a
 // crash or an exception out of run().
 TEST(DriverScript, AnyLineGetsAClearOutcome) {
-    const std::vector<std::string> words = {"frames", "seconds", "press", "select", "type", "value",
-                                            "drag", "clock", "set", "dump", "props", "tree",
-                                            "text", "shot", "expect", "expect-text", "expect-event",
-                                            "expect-no-event", "quit", "login"};
-    const std::vector<std::string> pieces = {"", "x", "-1", "0", "1.5", "nan", "1e999", "+", "=1", "\xFF\xFE",
-                                             "名字", "左/名字", "a//b", "{", "[1,", "Hero.Lv", "List.0",
-                                             "菜单", "滑块", "拖动", "输入框", "Gold"};
+    const std::vector<std::string> words = {
+        "frames", "seconds",     "press",        "select",          "type", "value", "drag",
+        "clock",  "set",         "dump",         "props",           "tree", "text",  "shot",
+        "expect", "expect-text", "expect-event", "expect-no-event", "quit", "login"};
+    const std::vector<std::string> pieces = {
+        "",        "x",    "-1", "0",   "1.5",     "nan",    "1e999", "+",    "=1",   "\xFF\xFE", "名字",
+        "左/名字", "a//b", "{",  "[1,", "Hero.Lv", "List.0", "菜单",  "滑块", "拖动", "输入框",   "Gold"};
     for (const auto& w : words)
         for (const auto& a : pieces)
             for (const auto& b : pieces) {
@@ -387,12 +395,14 @@ TEST(DriverScript, QuitEndsTheScriptAfterOneFrame) {
         std::string script;
         int status;
         std::string out;
+        uint64_t frames;
     };
     const std::vector<Case> cases = {
-        {"quit\nbogus", 0, "@0 quit\n"},
-        {"frames 2\npress 退出\nframes 10\nbogus", 0, "@2 quit\n"},
-        {"expect Gold 1\nquit\nexpect Gold 2", 1, "@0 quit\n"},
-        {"退\nframes 5", 0, "@0 quit\n"},  // a quit from an added command
+        {"quit\nbogus", 0, "@0 quit\n", 1},
+        {"frames 2\npress 退出\nframes 10\nbogus", 0, "@2 quit\n", 3},
+        {"press 稍后退出\nframes 100\nbogus", 0, "@5 quit\n", 6},  // the rest of the frames are not run
+        {"expect Gold 1\nquit\nexpect Gold 2", 1, "@0 quit\n", 1},
+        {"退\nframes 5", 0, "@0 quit\n", 1},  // a quit from an added command
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -404,6 +414,7 @@ TEST(DriverScript, QuitEndsTheScriptAfterOneFrame) {
         EXPECT_EQ(s.run(c.script), c.status) << s.err.str();
         EXPECT_EQ(s.out.str(), c.out);
         EXPECT_TRUE(s.tree.quitRequested());
+        EXPECT_EQ(s.tree.frameCount(), c.frames);
         EXPECT_EQ(s.err.str().find("error"), std::string::npos);
     }
 }
@@ -517,10 +528,11 @@ TEST(DriverScript, TreePrintsOneNodeALine) {
     // The whole tree starts at the root, autoloads before the scene.
     Stage whole;
     EXPECT_EQ(whole.run("tree"), 0);
-    EXPECT_EQ(whole.out.str().rfind("root Node visible\n  提示层 OverlayLayer visible\n    提示内容 Label visible \"常驻\"\n"
-                                    "  测试场景 Node visible\n",
-                                    0),
-              0u)
+    EXPECT_EQ(
+        whole.out.str().rfind("root Node visible\n  提示层 OverlayLayer visible\n    提示内容 Label visible \"常驻\"\n"
+                              "  测试场景 Node visible\n",
+                              0),
+        0u)
         << whole.out.str();
 }
 
@@ -528,19 +540,19 @@ TEST(DriverScript, TreePrintsOneNodeALine) {
 
 TEST(DriverScript, EventsArePrintedAndExpectedFromACursor) {
     Stage s;
-    EXPECT_EQ(s.run("expect-event scene 测试场景\n"     // 1: reported before the script began
-                    "expect-event scene 测试场景\n"     // 2: that one is used up
-                    "frames 30\n"                      // 3: the timer reports in the 30th frame
-                    "expect-no-event toast 时间到\n"    // 4
-                    "press 确定\n"                      // 5
-                    "expect-event toast 时间到\n"       // 6: moves the cursor past everything so far,
-                    "expect-event toast 按了 确定\n"    // 7: so this earlier toast no longer counts
-                    "press 确定\n"                      // 8
-                    "expect-event toast 按了 确定\n"    // 9: the text holds a space
-                    "expect-no-event toast 时间到\n"    // 10: before the last match
-                    "press 空\n"                        // 11
-                    "expect-event ping\n"              // 12: an empty text
-                    "expect-event toast 按了\n"),       // 13: texts match whole
+    EXPECT_EQ(s.run("expect-event scene 测试场景\n"   // 1: reported before the script began
+                    "expect-event scene 测试场景\n"   // 2: that one is used up
+                    "frames 30\n"                     // 3: the timer reports in the 30th frame
+                    "expect-no-event toast 时间到\n"  // 4
+                    "press 确定\n"                    // 5
+                    "expect-event toast 时间到\n"     // 6: moves the cursor past that event only,
+                    "expect-event toast 按了 确定\n"  // 7: so a later toast of the same frame still counts
+                    "press 确定\n"                    // 8
+                    "expect-event toast 按了 确定\n"  // 9: the text holds a space
+                    "expect-no-event toast 时间到\n"  // 10: before the last match
+                    "press 空\n"                      // 11
+                    "expect-event ping\n"             // 12: an empty text
+                    "expect-event toast 按了\n"),     // 13: texts match whole
               1);
     EXPECT_EQ(s.out.str(),
               "@29 toast 时间到\n"
@@ -550,7 +562,6 @@ TEST(DriverScript, EventsArePrintedAndExpectedFromACursor) {
     EXPECT_EQ(s.err.str(),
               "expect failed: line 2: no event scene \"测试场景\" since line 1; no scene events since then\n"
               "expect failed: line 4: event toast \"时间到\" happened at frame 29 (looking since line 1)\n"
-              "expect failed: line 7: no event toast \"按了 确定\" since line 6; no toast events since then\n"
               "expect failed: line 13: no event toast \"按了\" since line 12; no toast events since then\n");
 }
 
