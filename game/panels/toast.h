@@ -49,7 +49,6 @@ public:
 
     eng::Timer* deleteTimer() const { return timer_; }
 
-    const char* typeName() const override { return "Label"; }
     void onEnter() override;
     void fixedUpdate(double dt) override;
 

@@ -1,6 +1,8 @@
 #include "game/shell/game.h"
 
 #include "engine/ui/controls.h"
+#include "game/state/battle_flag.h"
+#include "game/state/state_fields.h"
 
 namespace game {
 
@@ -20,12 +22,26 @@ std::unique_ptr<eng::Node> buildTitle() {
 }
 }  // namespace
 
+namespace {
+const char* const kStateObjects[] = {"Hero",      "HeroData",   "HeroLattice", "UpHero",       "AddHp",
+                                     "Wup",       "EnemyState", "Shouhundata", "ShowSkillHurt"};
+}  // namespace
+
 Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(opts)) {
     tree_.setContext(this);
+    // The start-up load goes here, before the objects enter play: the roster must list the
+    // loaded hero records, not the built-in ones.
+    state_.enterPlay();
+    registerStateFields(tree_.stateFields(), state_, tree_);
+    battleFlag_ = tree_.addAutoload(std::make_unique<BattleFlagRule>(state_));
     tree_.registerScene("主游戏场景", buildTitle);
 }
 
 Game::~Game() {
+    // The tree may outlive the game: nothing it keeps may still reach the state.
+    if (eng::Node* n = battleFlag_.get()) n->detach();
+    for (const char* name : kStateObjects)
+        tree_.stateFields().add(name, [] { return eng::Json(); }, [](const eng::Json&) { return false; });
     if (tree_.context() == this) tree_.setContext(nullptr);
 }
 

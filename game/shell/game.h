@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/scene_tree.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
@@ -26,9 +27,14 @@ public:
     // Reaches the game from any node in play.
     static Game& of(const eng::Node& n);
 
+    // The global objects (Hero, HeroData, ... Shouhundata, CreateTips, ShowSkillHurt).
+    GameState& state() { return state_; }
+
 private:
     eng::SceneTree& tree_;
     Options opts_;
+    GameState state_;
+    eng::Ref<eng::Node> battleFlag_;
 };
 
 // The short script the play command runs where there is no display.

@@ -220,7 +220,7 @@ struct ShouhunGlobal {
     RecordPtr currentRecord(int index) const;  // entry of 所有兽魂的属性, or nullptr
     // The price of the next star from the soul's star level, or nothing at full stars.
     std::optional<int64_t> nextPrice(int index) const;
-    static Currency currency(int index) { return soulCatalogue()[index].currency; }
+    static Currency currency(int index);  // gold stones outside 0-18
 };
 
 // --- The game state -----------------------------------------------------------------------------

@@ -49,7 +49,7 @@ void Record::setValue(std::string_view key, Value v) {
 }
 
 void Record::set(std::string_view key, Number v) { setValue(key, Value(v)); }
-void Record::set(std::string_view key, std::string v) { setValue(key, Value(std::move(v))); }
+void Record::setText(std::string_view key, std::string v) { setValue(key, Value(std::move(v))); }
 
 bool Record::erase(std::string_view key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)

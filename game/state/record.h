@@ -2,6 +2,7 @@
 // The string-keyed record the game keeps its figures in (hero stat records, bonus records, item
 // information): keys in the order they were set, each holding a number or a text. Records are
 // shared by pointer: a roster entry and the named field are the same object.
+#include <concepts>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,8 +34,13 @@ public:
 
     // Replaces the value of an existing key where it stands, or appends the key.
     void set(std::string_view key, Number v);
-    void set(std::string_view key, std::string v);
-    void set(std::string_view key, const char* v) { set(key, std::string(v ? v : "")); }
+    // Texts; a literal 0 is the number 0, not a null text.
+    template <class S>
+        requires(std::convertible_to<const S&, std::string_view> && !std::integral<S>)
+    void set(std::string_view key, const S& v) {
+        setText(key, std::string(std::string_view(v)));
+    }
+    void setText(std::string_view key, std::string v);
     void setValue(std::string_view key, Value v);
     bool erase(std::string_view key);
 
