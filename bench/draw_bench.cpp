@@ -1,4 +1,4 @@
-// Drawing a busy screen with SDL's software renderer into a 720×1280 surface: about 300 controls
+// Drawing a busy screen in software into a 720×1280 surface: about 300 controls
 // (labels, buttons, bars, images, panels) and 20 animated sprites, as a battle screen with its
 // menus would have. Goal: under 4 ms a frame, and steady text costs no rasterising per frame (the
 // counters say how many bitmaps the text cache rendered during the timed frames).
@@ -46,11 +46,11 @@ struct Screen {
     eng::Label* clock = nullptr;
     int controls = 0, sprites = 0;
 
-    bool build() {
+    bool build(plat::OffscreenBackend backend) {
         std::string err;
         platform = plat::Platform::create({}, err);
         if (!platform) return std::fprintf(stderr, "draw_bench: %s\n", err.c_str()), false;
-        shot = plat::Offscreen::create(platform->text(), err);
+        shot = plat::Offscreen::create(platform->text(), err, {720, 1280}, backend);
         if (!shot) return std::fprintf(stderr, "draw_bench: %s\n", err.c_str()), false;
         eng::Node& root = tree.root();
 
@@ -147,7 +147,8 @@ struct Screen {
         // A log of the battle.
         auto* log = root.make<eng::RichTextLog>("战斗日志", eng::Vec2{400, 120});
         log->position = {10, 610};
-        for (int i = 0; i < 6; ++i) log->appendText("英雄" + std::to_string(i) + "造成了" + std::to_string(100 + i) + "点伤害\n");
+        for (int i = 0; i < 6; ++i)
+            log->appendText("英雄" + std::to_string(i) + "造成了" + std::to_string(100 + i) + "点伤害\n");
         ++controls;
         // Fill to about 300 with small labels (stat lines).
         while (controls < 300) {
@@ -173,7 +174,7 @@ struct Screen {
 
 void BM_DrawScreen(benchmark::State& state) {
     Screen s;
-    if (!s.build()) {
+    if (!s.build(plat::OffscreenBackend(state.range(0)))) {
         state.SkipWithError("no platform");
         return;
     }
@@ -193,26 +194,27 @@ void BM_DrawScreen(benchmark::State& state) {
     state.counters["draws_per_frame"] = double(rs.draws) / double(state.iterations());
     state.counters["clock_changes"] = double(state.iterations() / 60);
 }
-BENCHMARK(BM_DrawScreen)->Unit(benchmark::kMillisecond);
+// 0: SurfaceRenderer (what screenshots and the software window use); 1: SdlRenderer on SDL's
+// software renderer, for comparison.
+BENCHMARK(BM_DrawScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first frame of a screen: every text rasterised, every image uploaded.
 void BM_DrawScreenCold(benchmark::State& state) {
     Screen s;
-    if (!s.build()) {
+    if (!s.build(plat::OffscreenBackend(state.range(0)))) {
         state.SkipWithError("no platform");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
         s.platform->text().clear();
-        s.shot->renderer().dropTextures();
+        s.shot->renderer().dropCaches();
         state.ResumeTiming();
         s.frame(1);
     }
-    state.counters["text_renders_per_frame"] =
-        double(s.platform->text().stats().renders) / double(state.iterations());
+    state.counters["text_renders_per_frame"] = double(s.platform->text().stats().renders) / double(state.iterations());
 }
-BENCHMARK(BM_DrawScreenCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScreenCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,16 +4,22 @@
 #include <SDL_image.h>
 
 #include "platform/sdl_renderer.h"
+#include "platform/surface_renderer.h"
 #include "platform/text.h"
 
 namespace plat {
 
-std::unique_ptr<Offscreen> Offscreen::create(Text& text, std::string& error, eng::Vec2 size) {
+std::unique_ptr<Offscreen> Offscreen::create(Text& text, std::string& error, eng::Vec2 size, OffscreenBackend backend) {
     std::unique_ptr<Offscreen> o(new Offscreen());
+    o->backend_ = backend;
     o->surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!o->surface_) {
         error = std::string("cannot create a surface: ") + SDL_GetError();
         return nullptr;
+    }
+    if (backend == OffscreenBackend::Surface) {
+        o->renderer_ = std::make_unique<SurfaceRenderer>(o->surface_, text);
+        return o;
     }
     o->sdl_ = SDL_CreateSoftwareRenderer(o->surface_);
     if (!o->sdl_) {
@@ -34,7 +40,7 @@ SDL_Surface* Offscreen::draw(eng::SceneTree& tree, eng::Color background) {
     renderer_->beginFrame();
     renderer_->clear(background);
     tree.draw(*renderer_);
-    SDL_RenderFlush(sdl_);
+    renderer_->flush();
     return surface_;
 }
 

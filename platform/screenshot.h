@@ -1,11 +1,12 @@
 #pragma once
-// Drawing the tree without a window: a 720×1280 surface with SDL's software renderer on it. One
-// Offscreen kept for a run makes repeated shots cheap (textures and text stay cached).
+// Drawing the tree without a window into a 720×1280 ARGB surface. One Offscreen kept for a run
+// makes repeated shots cheap (text stays cached). Needs no video subsystem and no display.
 #include <memory>
 #include <string>
 
 #include "engine/core/scene_tree.h"
 #include "engine/gfx/geometry.h"
+#include "platform/canvas_renderer.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -13,12 +14,17 @@ struct SDL_Renderer;
 namespace plat {
 
 class Text;
-class SdlRenderer;
+
+enum class OffscreenBackend {
+    Surface,      // SurfaceRenderer: the platform's own pixel loops (the default: fast)
+    SdlSoftware,  // SdlRenderer on SDL_CreateSoftwareRenderer (the GPU path's code, for checks)
+};
 
 class Offscreen {
 public:
     // Null with `error` set when SDL cannot make the surface or the renderer.
-    static std::unique_ptr<Offscreen> create(Text& text, std::string& error, eng::Vec2 size = {720, 1280});
+    static std::unique_ptr<Offscreen> create(Text& text, std::string& error, eng::Vec2 size = {720, 1280},
+                                             OffscreenBackend backend = OffscreenBackend::Surface);
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
@@ -29,13 +35,15 @@ public:
     bool renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error);
 
     SDL_Surface* surface() const { return surface_; }
-    SdlRenderer& renderer() { return *renderer_; }
+    CanvasRenderer& renderer() { return *renderer_; }
+    OffscreenBackend backend() const { return backend_; }
 
 private:
     Offscreen() = default;
+    OffscreenBackend backend_ = OffscreenBackend::Surface;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<CanvasRenderer> renderer_;
 };
 
 // One shot, no state kept (the Platform keeps an Offscreen for repeated shots).

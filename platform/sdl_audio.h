@@ -57,8 +57,8 @@ private:
     double master_ = 0;
     int nextVoice_ = 0;
     std::unordered_map<const eng::AudioStream*, Chunk> chunks_;
-    std::vector<int> channelVoice_;          // the voice each channel last started
-    std::unordered_map<int, int> voices_;    // voice → channel
+    std::vector<int> channelVoice_;        // the voice each channel last started
+    std::unordered_map<int, int> voices_;  // voice → channel
     uint64_t conversions_ = 0;
 };
 

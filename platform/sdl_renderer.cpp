@@ -12,7 +12,7 @@ namespace plat {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, Text& text, eng::Vec2 canvas) : SdlRenderer(r, text, canvas, Limits{}) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, Text& text, eng::Vec2 canvas, Limits limits)
-    : r_(r), text_(text), canvas_(canvas), limits_(limits) {
+    : r_(r), text_(text), limits_(limits), clip_({0, 0, int(canvas.x), int(canvas.y)}) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
@@ -33,11 +33,9 @@ const RenderStats& SdlRenderer::stats() const {
     return stats_;
 }
 
-void SdlRenderer::resetStats() { stats_ = {}; }
-
 void SdlRenderer::beginFrame() {
     ++frame_;
-    clips_.clear();
+    clip_.reset();
     applyClip();
     if (frame_ % 60 == 0) evict();
 }
@@ -46,28 +44,18 @@ void SdlRenderer::clear(eng::Color c) {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_Rect all{0, 0, int(canvas_.x), int(canvas_.y)};
+    IRect whole = clip_.canvas();
+    SDL_Rect all{whole.x, whole.y, whole.w, whole.h};
     SDL_RenderFillRect(r_, &all);
     applyClip();
 }
 
-// --- Geometry ---
+void SdlRenderer::flush() { SDL_RenderFlush(r_); }
 
-SdlRenderer::IRect SdlRenderer::snap(const eng::Rect& r) {
-    int x0 = int(std::floor(r.x + 0.5f)), y0 = int(std::floor(r.y + 0.5f));
-    int x1 = int(std::floor(r.x + r.w + 0.5f)), y1 = int(std::floor(r.y + r.h + 0.5f));
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-SdlRenderer::IRect SdlRenderer::clipped(const IRect& r) const {
-    IRect c = clips_.empty() ? IRect{0, 0, int(canvas_.x), int(canvas_.y)} : clips_.back();
-    int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
-    int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
+// --- Clip ---
 
 bool SdlRenderer::visible(const IRect& r) {
-    if (r.empty() || clipped(r).empty()) {
+    if (r.empty() || clip_.current().intersect(r).empty()) {
         ++stats_.culled;
         return false;
     }
@@ -76,21 +64,21 @@ bool SdlRenderer::visible(const IRect& r) {
 }
 
 void SdlRenderer::pushClip(const eng::Rect& r) {
-    clips_.push_back(clipped(snap(r)));
+    clip_.push(r);
     applyClip();
 }
 
 void SdlRenderer::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    clip_.pop();
     applyClip();
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
+    if (!clip_.active()) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    const IRect& c = clips_.back();
+    IRect c = clip_.current();
     SDL_Rect sr{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(r_, &sr);
 }
@@ -105,7 +93,7 @@ void SdlRenderer::setDrawColor(eng::Color c) {
 
 void SdlRenderer::fillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0) return;
-    IRect ir = snap(r);
+    IRect ir = snapRect(r);
     if (!visible(ir)) return;
     setDrawColor(c);
     SDL_Rect sr{ir.x, ir.y, ir.w, ir.h};
@@ -114,7 +102,7 @@ void SdlRenderer::fillRect(const eng::Rect& r, eng::Color c) {
 
 void SdlRenderer::strokeRect(const eng::Rect& r, eng::Color c, float width) {
     if (c.a == 0) return;
-    IRect ir = snap(r);
+    IRect ir = snapRect(r);
     if (!visible(ir)) return;
     int w = std::max(1, int(std::lround(width)));
     w = std::min({w, (ir.w + 1) / 2, (ir.h + 1) / 2});
@@ -148,6 +136,7 @@ SdlRenderer::ImageTex* SdlRenderer::imageTexture(const eng::Image& img) {
             images_.erase(img.id());
             return nullptr;
         }
+        SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);  // sprites drawn scaled stay smooth
         t.w = w;
         t.h = h;
     }
@@ -169,7 +158,7 @@ SdlRenderer::ImageTex* SdlRenderer::imageTexture(const eng::Image& img) {
 
 void SdlRenderer::drawImage(const eng::Image& img, const eng::Rect& dst, eng::Color tint, bool flipH) {
     if (img.empty() || tint.a == 0) return;
-    IRect ir = snap(dst);
+    IRect ir = snapRect(dst);
     if (!visible(ir)) return;
     ImageTex* t = imageTexture(img);
     if (!t) return;
@@ -193,7 +182,7 @@ void SdlRenderer::drawText(std::string_view text, eng::Vec2 topLeft, int size, e
     if (text.empty() || c.a == 0) return;
     // Cull on the measured box (with room for glyphs that overhang) before rasterising anything.
     eng::Vec2 m = text_.measure(text, size, wrapWidth);
-    IRect box = snap({topLeft.x - 4, topLeft.y - 4, m.x + 8, m.y + 8});
+    IRect box = snapRect({topLeft.x - 4, topLeft.y - 4, m.x + 8, m.y + 8});
     if (!visible(box)) return;
     const TextBitmap* bmp = text_.render(text, size, c, wrapWidth);
     if (!bmp || !bmp->surface) return;

@@ -1,13 +1,13 @@
 #pragma once
-// eng::Renderer on an SDL_Renderer (GPU or software). Coordinates are canvas pixels; the caller
-// points the SDL_Renderer at a 720×1280 target (a render-target texture, a surface, or a scaled
-// viewport). Textures are kept for images (by id, uploaded again when the version changes) and for
+// eng::Renderer on an SDL_Renderer (GPU or SDL's software renderer). Coordinates are canvas
+// pixels; the caller points the SDL_Renderer at a 720×1280 target (the window's canvas texture, or
+// a surface). Textures are kept for images (by id, uploaded again when the version changes) and for
 // text bitmaps (by the bitmap's serial); those not drawn for a while are dropped.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/gfx/renderer.h"
+#include "platform/canvas_renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,17 +16,7 @@ namespace plat {
 
 class Text;
 
-struct RenderStats {
-    uint64_t imageUploads = 0;   // image textures created or refreshed
-    uint64_t textUploads = 0;    // text textures created
-    uint64_t evictions = 0;      // textures dropped for age or the bound
-    uint64_t draws = 0;          // draw calls handed to SDL
-    uint64_t culled = 0;         // draw calls outside the clip, skipped
-    size_t imageTextures = 0;
-    size_t textTextures = 0;
-};
-
-class SdlRenderer : public eng::Renderer {
+class SdlRenderer : public CanvasRenderer {
 public:
     struct Limits {
         uint64_t imageMaxAgeFrames = 600;  // ten seconds at 60 a second
@@ -42,10 +32,12 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Call once per frame before drawing: resets the clip stack and ages the texture caches.
-    void beginFrame();
-    // Fills the whole canvas.
-    void clear(eng::Color c);
+    void beginFrame() override;
+    void clear(eng::Color c) override;
+    void flush() override;
+    void dropCaches() override { dropTextures(); }
+    const RenderStats& stats() const override;
+    void resetStats() override { stats_ = {}; }
 
     void fillRect(const eng::Rect& r, eng::Color c) override;
     void strokeRect(const eng::Rect& r, eng::Color c, float width = 1) override;
@@ -60,14 +52,8 @@ public:
 
     SDL_Renderer* sdl() const { return r_; }
     Text& text() { return text_; }
-    const RenderStats& stats() const;
-    void resetStats();
 
 private:
-    struct IRect {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool empty() const { return w <= 0 || h <= 0; }
-    };
     struct ImageTex {
         SDL_Texture* tex = nullptr;
         uint64_t version = 0;
@@ -80,8 +66,6 @@ private:
         uint64_t lastFrame = 0;
     };
 
-    static IRect snap(const eng::Rect& r);
-    IRect clipped(const IRect& r) const;  // empty when nothing of it is visible
     bool visible(const IRect& r);
     void applyClip();
     void setDrawColor(eng::Color c);
@@ -90,9 +74,8 @@ private:
 
     SDL_Renderer* r_;
     Text& text_;
-    eng::Vec2 canvas_;
     Limits limits_;
-    std::vector<IRect> clips_;
+    ClipStack clip_;
     uint64_t frame_ = 1;
     std::unordered_map<uint64_t, ImageTex> images_;
     std::unordered_map<uint64_t, TextTex> texts_;

@@ -38,9 +38,9 @@ bool isWide(uint32_t c) {
 
 // Characters that must not begin a line (closing punctuation), Chinese and Latin.
 bool noLineStart(uint32_t c) {
-    static constexpr uint32_t set[] = {0xFF0C, 0x3002, 0x3001, 0xFF1B, 0xFF1A, 0xFF1F, 0xFF01, 0xFF09, 0x300D,
-                                       0x300F, 0x3011, 0x300B, 0x3009, 0x201D, 0x2019, 0x2026, 0x00B7, 0xFF05,
-                                       ',',    '.',    ';',    ':',    '?',    '!',    ')',    ']',    '}', '%'};
+    static constexpr uint32_t set[] = {0xFF0C, 0x3002, 0x3001, 0xFF1B, 0xFF1A, 0xFF1F, 0xFF01, 0xFF09, 0x300D, 0x300F,
+                                       0x3011, 0x300B, 0x3009, 0x201D, 0x2019, 0x2026, 0x00B7, 0xFF05, ',',    '.',
+                                       ';',    ':',    '?',    '!',    ')',    ']',    '}',    '%'};
     return std::find(std::begin(set), std::end(set), c) != std::end(set);
 }
 

@@ -40,20 +40,20 @@ struct TextBitmap {
 };
 
 struct TextStats {
-    uint64_t renders = 0;        // bitmaps rasterised (cache misses)
-    uint64_t hits = 0;           // bitmaps served from the cache
-    uint64_t evictions = 0;      // bitmaps dropped by the LRU bound
-    uint64_t measures = 0;       // sizes computed with the font
-    uint64_t measureHits = 0;    // sizes served from the cache
-    size_t entries = 0;          // bitmaps held now
-    size_t bytes = 0;            // their pixel bytes
+    uint64_t renders = 0;      // bitmaps rasterised (cache misses)
+    uint64_t hits = 0;         // bitmaps served from the cache
+    uint64_t evictions = 0;    // bitmaps dropped by the LRU bound
+    uint64_t measures = 0;     // sizes computed with the font
+    uint64_t measureHits = 0;  // sizes served from the cache
+    size_t entries = 0;        // bitmaps held now
+    size_t bytes = 0;          // their pixel bytes
 };
 
 class Text {
 public:
     struct Limits {
         size_t maxEntries = 512;
-        size_t maxBytes = 24u << 20;      // 24 MiB of ARGB pixels
+        size_t maxBytes = 24u << 20;  // 24 MiB of ARGB pixels
         size_t maxMeasures = 4096;
     };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/controls.h"
 #include "platform/input.h"
 #include "platform/sdl_renderer.h"
+#include "platform/surface_renderer.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -138,8 +139,8 @@ bool displayAvailable() {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* name = SDL_GetCurrentVideoDriver();
-    bool ok = name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0 &&
-              SDL_GetNumVideoDisplays() > 0;
+    bool ok =
+        name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0 && SDL_GetNumVideoDisplays() > 0;
 #if defined(__linux__) && !defined(__ANDROID__)
     if (ok && !std::strcmp(name, "x11")) ok = hasX;
     if (ok && !std::strcmp(name, "wayland")) ok = hasWl;
@@ -155,41 +156,60 @@ namespace {
 struct WindowParts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* canvas = nullptr;
+    SDL_Texture* canvas = nullptr;  // the 720×1280 picture, scaled into the window
+    SDL_Surface* pixels = nullptr;  // software: drawn here by SurfaceRenderer, then uploaded
     bool vsync = false;
+    bool software = false;
 
     ~WindowParts() {
         if (canvas) SDL_DestroyTexture(canvas);
+        if (pixels) SDL_FreeSurface(pixels);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
 };
 
-SDL_Texture* makeCanvas(SDL_Renderer* r) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 720, 1280);
-    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+SDL_Texture* makeCanvas(SDL_Renderer* r, bool software) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                       software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, 720, 1280);
+    if (t) {
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    }
     return t;
 }
 
-bool makeRenderer(WindowParts& w, bool accelerated) {
-    // A GPU renderer with vsync, then without, then SDL's software renderer; each must draw into a
-    // target texture (the canvas) so the window shows exactly what a screenshot shows.
-    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
-                            SDL_RENDERER_SOFTWARE};
+bool makeRenderer(WindowParts& w, bool accelerated, bool verbose) {
+    // A GPU renderer with vsync, then without: the tree is drawn into a target texture. Failing
+    // those, SDL's software renderer: the tree is drawn into a surface by SurfaceRenderer and
+    // uploaded. Either way the window shows exactly what a screenshot shows, letterboxed.
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : tries) {
-        if (!accelerated && !(flags & SDL_RENDERER_SOFTWARE)) continue;
-        SDL_Renderer* r = SDL_CreateRenderer(w.window, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+        bool software = (flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (!accelerated && !software) continue;
+        SDL_Renderer* r = SDL_CreateRenderer(w.window, -1, flags);
         if (!r) continue;
-        SDL_Texture* c = makeCanvas(r);
-        if (!c) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r, &info);
+        software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        SDL_Texture* c = makeCanvas(r, software);
+        SDL_Surface* px =
+            software ? SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        if (!c || (software && !px)) {
+            if (c) SDL_DestroyTexture(c);
+            if (px) SDL_FreeSurface(px);
             SDL_DestroyRenderer(r);
             continue;
         }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(r, &info);
         w.renderer = r;
         w.canvas = c;
+        w.pixels = px;
+        w.software = software;
         w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (verbose)
+            std::fprintf(stderr, "canglan: window drawn by SDL's %s renderer%s%s\n", info.name,
+                         software ? " (software: SurfaceRenderer)" : "", w.vsync ? ", vsync" : "");
         return true;
     }
     return false;
@@ -215,8 +235,8 @@ void updateTextInput(eng::SceneTree& tree, SDL_Window* window) {
 }  // namespace
 
 int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");           // the mouse makes no touch events
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");     // the back button arrives as a key
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // the mouse makes no touch events
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back button arrives as a key
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "canglan: cannot start SDL video: %s\n", SDL_GetError());
@@ -230,12 +250,16 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
         if (!w.window) {
             std::fprintf(stderr, "canglan: cannot open a window: %s\n", SDL_GetError());
             rc = 1;
-        } else if (!makeRenderer(w, opt.accelerated)) {
+        } else if (!makeRenderer(w, opt.accelerated, opt.verbose)) {
             std::fprintf(stderr, "canglan: cannot create a renderer: %s\n", SDL_GetError());
             rc = 1;
         } else {
             SDL_SetWindowMinimumSize(w.window, 180, 320);
-            SdlRenderer draw(w.renderer, text);
+            std::unique_ptr<CanvasRenderer> draw;
+            if (w.software)
+                draw = std::make_unique<SurfaceRenderer>(w.pixels, text);
+            else
+                draw = std::make_unique<SdlRenderer>(w.renderer, text);
             InputRouter input;
             FrameClock clock(eng::SceneTree::kFixedStep, opt.maxStepsPerFrame);
             SDL_StopTextInput();  // SDL starts it by default; only a focused entry wants it
@@ -254,9 +278,9 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                 while (SDL_PollEvent(&e)) {
                     if (e.type == SDL_RENDER_DEVICE_RESET) {
                         // Every texture is gone with the device.
-                        draw.dropTextures();
+                        draw->dropCaches();
                         if (w.canvas) SDL_DestroyTexture(w.canvas);
-                        w.canvas = makeCanvas(w.renderer);
+                        w.canvas = makeCanvas(w.renderer, w.software);
                     }
                     input.handle(tree, e, {float(ww), float(wh)});
                 }
@@ -270,11 +294,14 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
 
                 bool hidden = (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
                 if (!hidden && w.canvas) {
-                    SDL_SetRenderTarget(w.renderer, w.canvas);
-                    draw.beginFrame();
-                    draw.clear(opt.background);
-                    tree.draw(draw);
-                    SDL_SetRenderTarget(w.renderer, nullptr);
+                    if (!w.software) SDL_SetRenderTarget(w.renderer, w.canvas);
+                    draw->beginFrame();
+                    draw->clear(opt.background);
+                    tree.draw(*draw);
+                    if (w.software)
+                        SDL_UpdateTexture(w.canvas, nullptr, w.pixels->pixels, w.pixels->pitch);
+                    else
+                        SDL_SetRenderTarget(w.renderer, nullptr);
                     SDL_RenderSetClipRect(w.renderer, nullptr);
                     SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(w.renderer, opt.bars.r, opt.bars.g, opt.bars.b, 255);
@@ -284,7 +311,6 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                     eng::Rect box = letterbox({float(ow), float(oh)}).rect();
                     SDL_Rect dst{int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.w)),
                                  int(std::lround(box.h))};
-                    SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
                     SDL_RenderCopy(w.renderer, w.canvas, nullptr, &dst);
                     SDL_RenderPresent(w.renderer);
                 }

@@ -13,11 +13,12 @@ class Text;
 struct WindowOptions {
     int width = 540, height = 960;
     std::string title = "苍岚盟誓";
-    bool accelerated = true;  // try a GPU renderer with vsync first; false: SDL's software renderer
-    int maxStepsPerFrame = 5;  // catch-up bound after a stall; the excess time is dropped
+    bool accelerated = true;                 // try a GPU renderer with vsync first; false: SDL's software renderer
+    int maxStepsPerFrame = 5;                // catch-up bound after a stall; the excess time is dropped
     eng::Color bars = {0, 0, 0, 255};        // the letterbox
     eng::Color background = {0, 0, 0, 255};  // the canvas under the tree
     int maxFrames = 0;                       // > 0: stop after that many frames (smoke tests)
+    bool verbose = false;                    // say on stderr which renderer drives the window
 };
 
 // Where the canvas sits in a window (or drawable) of the given size: offset and uniform scale.

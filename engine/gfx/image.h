@@ -26,7 +26,8 @@ public:
     const uint32_t* pixels() const { return px_.data(); }  // 0xAABBGGRR in memory order R,G,B,A
     uint32_t* pixels() { return px_.data(); }
 
-    // Bumped by every change, so a texture cache knows when to upload again.
+    // Pixel writes leave it alone (they come in bulk); whoever edits calls touch() when done, so a
+    // texture cache knows to upload again.
     uint64_t version() const { return version_; }
     void touch() { version_ = nextVersion(); }
     uint64_t id() const { return id_; }

@@ -1,9 +1,9 @@
-#include "platform/sdl_audio.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/sdl_audio.h"
 
 namespace plat {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/ui/controls.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_renderer.h"
+#include "platform/surface_renderer.h"
 #include "platform/text.h"
 #include "test_support.h"
 
@@ -16,7 +17,7 @@ using testing::pixelAt;
 
 const eng::Color kBg = eng::Color::rgb(0x203040);
 
-struct Fixture : ::testing::Test {
+struct Fixture : ::testing::TestWithParam<OffscreenBackend> {
     std::unique_ptr<Platform> platform = testing::makePlatform();
     std::unique_ptr<Offscreen> shot;
     eng::SceneTree tree;
@@ -24,16 +25,30 @@ struct Fixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(platform);
         std::string err;
-        shot = Offscreen::create(platform->text(), err);
+        shot = Offscreen::create(platform->text(), err, {720, 1280}, GetParam());
         ASSERT_TRUE(shot) << err;
     }
     SDL_Surface* draw() { return shot->draw(tree, kBg); }
     Text& text() { return platform->text(); }
 };
 
-using Render = Fixture;
+// Within a few steps per channel: GPU-style linear sampling of scaled images is not exact.
+::testing::AssertionResult near(eng::Color got, eng::Color want, int tolerance = 24) {
+    int d = std::max(
+        {std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b), std::abs(got.a - want.a)});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                         << int(got.a) << " want " << int(want.r) << "," << int(want.g) << ","
+                                         << int(want.b) << "," << int(want.a);
+}
 
-TEST_F(Render, ALabelDrawsInsideItsRectangleAndNowhereElse) {
+using Render = Fixture;
+INSTANTIATE_TEST_SUITE_P(Backends, Render, ::testing::Values(OffscreenBackend::Surface, OffscreenBackend::SdlSoftware),
+                         [](const auto& info) {
+                             return std::string(info.param == OffscreenBackend::Surface ? "Surface" : "SdlSoftware");
+                         });
+
+TEST_P(Render, ALabelDrawsInsideItsRectangleAndNowhereElse) {
     eng::Rect box{100, 200, 320, 64};
     auto* label = tree.root().make<eng::Label>("标题", "苍岚盟誓 Test");
     label->setRect(box);
@@ -51,7 +66,7 @@ TEST_F(Render, ALabelDrawsInsideItsRectangleAndNowhereElse) {
     EXPECT_TRUE(solid);
 }
 
-TEST_F(Render, ASteadyLabelIsRenderedOnceAcrossManyFrames) {
+TEST_P(Render, ASteadyLabelIsRenderedOnceAcrossManyFrames) {
     auto* label = tree.root().make<eng::Label>("金币", "金币：12345");
     label->setRect({20, 20, 300, 50});
     auto* btn = tree.root().make<eng::Button>("开始", "开始战斗");
@@ -63,14 +78,16 @@ TEST_F(Render, ASteadyLabelIsRenderedOnceAcrossManyFrames) {
     }
     EXPECT_EQ(text().stats().renders, 2u);  // the label and the button's caption
     EXPECT_GE(text().stats().hits, 2u * 119);
-    EXPECT_EQ(shot->renderer().stats().textUploads, 2u);
+    if (GetParam() == OffscreenBackend::SdlSoftware) {
+        EXPECT_EQ(shot->renderer().stats().textUploads, 2u);
+    }
     // A change renders the new text once more, then it is steady again.
     label->text = "金币：12346";
     for (int i = 0; i < 30; ++i) draw();
     EXPECT_EQ(text().stats().renders, 3u);
 }
 
-TEST_F(Render, AHiddenPanelIsNotDrawnAndTakesNoPress) {
+TEST_P(Render, AHiddenPanelIsNotDrawnAndTakesNoPress) {
     auto* panel = tree.root().make<eng::Panel>("背包", eng::Vec2{400, 300});
     panel->position = {160, 400};
     panel->fill = eng::Color::rgb(0xFF0000);
@@ -98,8 +115,8 @@ TEST_F(Render, AHiddenPanelIsNotDrawnAndTakesNoPress) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(Render, ClipsNestAndIntersect) {
-    SdlRenderer& r = shot->renderer();
+TEST_P(Render, ClipsNestAndIntersect) {
+    CanvasRenderer& r = shot->renderer();
     r.beginFrame();
     r.clear(kBg);
     r.pushClip({100, 100, 200, 200});
@@ -112,7 +129,7 @@ TEST_F(Render, ClipsNestAndIntersect) {
     r.fillRect({0, 0, 720, 1280}, {0, 0, 255, 255});
     r.drawText("看不见", {0, 0}, 30, {255, 255, 255, 255});
     r.popClip();
-    SDL_RenderFlush(r.sdl());
+    r.flush();
     SDL_Surface* s = shot->surface();
     int red = 0, green = 0, blue = 0, stray = 0;
     for (int y = 0; y < 1280; ++y)
@@ -137,83 +154,164 @@ TEST_F(Render, ClipsNestAndIntersect) {
     EXPECT_EQ(stray, 0);
 }
 
-TEST_F(Render, ImagesAreTintedFlippedAndUploadedAgainWhenChanged) {
+TEST_P(Render, ImagesAreTintedFlippedAndUploadedAgainWhenChanged) {
     auto img = std::make_shared<eng::Image>(4, 2, eng::Color{255, 255, 255, 255});
     img->set(0, 0, {255, 0, 0, 255});  // left column red, the rest white
     img->set(0, 1, {255, 0, 0, 255});
     img->touch();
-    SdlRenderer& r = shot->renderer();
+    CanvasRenderer& r = shot->renderer();
     auto frame = [&](auto&& body) {
         r.beginFrame();
         r.clear(kBg);
         body();
-        SDL_RenderFlush(r.sdl());
+        r.flush();
         return shot->surface();
     };
     SDL_Surface* s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
-    EXPECT_EQ(pixelAt(s, 5, 10), (eng::Color{255, 0, 0, 255}));
-    EXPECT_EQ(pixelAt(s, 35, 10), (eng::Color{255, 255, 255, 255}));
-    EXPECT_EQ(pixelAt(s, 45, 10), kBg);
+    EXPECT_TRUE(near(pixelAt(s, 5, 10), (eng::Color{255, 0, 0, 255})));
+    EXPECT_TRUE(near(pixelAt(s, 35, 10), (eng::Color{255, 255, 255, 255})));
+    EXPECT_TRUE(near(pixelAt(s, 45, 10), kBg));
     s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {}, true); });
-    EXPECT_EQ(pixelAt(s, 35, 10), (eng::Color{255, 0, 0, 255})) << "flipped: red on the right";
-    EXPECT_EQ(pixelAt(s, 5, 10), (eng::Color{255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(s, 35, 10), (eng::Color{255, 0, 0, 255}))) << "flipped: red on the right";
+    EXPECT_TRUE(near(pixelAt(s, 5, 10), (eng::Color{255, 255, 255, 255})));
     s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {0, 255, 0, 255}); });
-    EXPECT_EQ(pixelAt(s, 35, 10), (eng::Color{0, 255, 0, 255})) << "white tinted green";
-    EXPECT_EQ(pixelAt(s, 5, 10), (eng::Color{0, 0, 0, 255})) << "red tinted green";
+    EXPECT_TRUE(near(pixelAt(s, 35, 10), (eng::Color{0, 255, 0, 255}))) << "white tinted green";
+    EXPECT_TRUE(near(pixelAt(s, 5, 10), (eng::Color{0, 0, 0, 255}))) << "red tinted green";
     s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {255, 255, 255, 0}); });
-    EXPECT_EQ(pixelAt(s, 35, 10), kBg) << "fully transparent tint";
+    EXPECT_TRUE(near(pixelAt(s, 35, 10), kBg)) << "fully transparent tint";
     s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}, {255, 255, 255, 128}); });
     eng::Color half = pixelAt(s, 35, 10);
     EXPECT_NEAR(half.r, (255 + kBg.r) / 2, 3);
     EXPECT_NEAR(half.b, (255 + kBg.b) / 2, 3);
 
     uint64_t uploads = r.stats().imageUploads;
-    EXPECT_EQ(uploads, 1u);
+    if (GetParam() == OffscreenBackend::SdlSoftware) {
+        EXPECT_EQ(uploads, 1u);
+    }
     img->set(3, 0, {0, 0, 255, 255});
     img->touch();
     s = frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
-    EXPECT_EQ(r.stats().imageUploads, 2u);
-    EXPECT_EQ(pixelAt(s, 35, 5), (eng::Color{0, 0, 255, 255}));
-    // Steady: no more uploads.
-    for (int i = 0; i < 10; ++i) frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
-    EXPECT_EQ(r.stats().imageUploads, 2u);
+    EXPECT_TRUE(near(pixelAt(s, 35, 5), (eng::Color{0, 0, 255, 255})));
+    if (GetParam() == OffscreenBackend::SdlSoftware) {
+        EXPECT_EQ(r.stats().imageUploads, 2u);
+        // Steady: no more uploads.
+        for (int i = 0; i < 10; ++i) frame([&] { r.drawImage(*img, {0, 0, 40, 20}); });
+        EXPECT_EQ(r.stats().imageUploads, 2u);
+    }
 }
 
-TEST_F(Render, TexturesOfImagesNoLongerDrawnAreDropped) {
-    std::string err;
-    SdlRenderer::Limits lim;
-    lim.imageMaxAgeFrames = 30;
-    lim.maxImageTextures = 16;
-    SdlRenderer r(shot->renderer().sdl(), text(), {720, 1280}, lim);
-    std::vector<std::shared_ptr<eng::Image>> imgs;
-    for (int i = 0; i < 40; ++i) imgs.push_back(std::make_shared<eng::Image>(8, 8, eng::Color{10, 20, 30, 255}));
-    // One new image a frame: the bound holds (what one frame draws is never dropped within it).
-    for (auto& im : imgs) {
-        r.beginFrame();
-        r.drawImage(*im, {0, 0, 8, 8});
+TEST(RendererCaches, TexturesOfImagesNoLongerDrawnAreDropped) {
+    auto platform = testing::makePlatform();
+    ASSERT_TRUE(platform);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(sw) << SDL_GetError();
+    {
+        SdlRenderer::Limits lim;
+        lim.imageMaxAgeFrames = 30;
+        lim.maxImageTextures = 16;
+        SdlRenderer r(sw, platform->text(), {720, 1280}, lim);
+        std::vector<std::shared_ptr<eng::Image>> imgs;
+        for (int i = 0; i < 40; ++i) imgs.push_back(std::make_shared<eng::Image>(8, 8, eng::Color{10, 20, 30, 255}));
+        // One new image a frame: the bound holds (what one frame draws is never dropped within it).
+        for (auto& im : imgs) {
+            r.beginFrame();
+            r.drawImage(*im, {0, 0, 8, 8});
+        }
+        EXPECT_LE(r.stats().imageTextures, 17u) << "bounded";
+        for (int f = 0; f < 120; ++f) {
+            r.beginFrame();
+            r.drawImage(*imgs[0], {0, 0, 8, 8});
+        }
+        EXPECT_EQ(r.stats().imageTextures, 1u) << "only the one still drawn";
+        EXPECT_GT(r.stats().evictions, 0u);
     }
-    EXPECT_LE(r.stats().imageTextures, 17u) << "bounded";
-    for (int f = 0; f < 120; ++f) {
-        r.beginFrame();
-        r.drawImage(*imgs[0], {0, 0, 8, 8});
-    }
-    EXPECT_EQ(r.stats().imageTextures, 1u) << "only the one still drawn";
-    EXPECT_GT(r.stats().evictions, 0u);
+    SDL_DestroyRenderer(sw);
+    SDL_FreeSurface(target);
 }
 
-TEST_F(Render, StrokeAndTranslucentFill) {
-    SdlRenderer& r = shot->renderer();
+TEST(RendererCaches, ConvertedImagesNoLongerDrawnAreDropped) {
+    auto platform = testing::makePlatform();
+    ASSERT_TRUE(platform);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        SurfaceRenderer::Limits lim;
+        lim.imageMaxAgeFrames = 30;
+        lim.maxImageBytes = 16 * 8 * 8 * 4;
+        SurfaceRenderer r(target, platform->text(), lim);
+        std::vector<std::shared_ptr<eng::Image>> imgs;
+        for (int i = 0; i < 40; ++i) imgs.push_back(std::make_shared<eng::Image>(8, 8, eng::Color{10, 20, 30, 255}));
+        for (auto& im : imgs) {
+            r.beginFrame();
+            r.drawImage(*im, {0, 0, 8, 8});
+        }
+        EXPECT_LE(r.stats().imageTextures, 16u) << "bounded";
+        r.beginFrame();
+        r.drawImage(*imgs[0], {0, 0, 8, 8});  // the bound dropped it: converted again
+        uint64_t uploads = r.stats().imageUploads;
+        for (int f = 0; f < 120; ++f) {
+            r.beginFrame();
+            r.drawImage(*imgs[0], {0, 0, 8, 8});
+        }
+        EXPECT_EQ(r.stats().imageTextures, 1u) << "only the one still drawn";
+        EXPECT_EQ(r.stats().imageUploads, uploads) << "steady: no conversion per frame";
+    }
+    SDL_FreeSurface(target);
+}
+
+TEST_P(Render, StrokeAndTranslucentFill) {
+    CanvasRenderer& r = shot->renderer();
     r.beginFrame();
     r.clear({0, 0, 0, 255});
     r.strokeRect({10, 10, 100, 50}, {255, 255, 255, 255}, 3);
     r.fillRect({200, 10, 10, 10}, {255, 255, 255, 128});
-    SDL_RenderFlush(r.sdl());
+    r.flush();
     SDL_Surface* s = shot->surface();
     auto d = countDiff(s, {10, 10, 100, 50}, {0, 0, 0, 255});
     EXPECT_EQ(d.inside, 100 * 50 - 94 * 44);
     EXPECT_EQ(pixelAt(s, 12, 12), (eng::Color{255, 255, 255, 255}));
     EXPECT_EQ(pixelAt(s, 13, 13), (eng::Color{0, 0, 0, 255}));
     EXPECT_NEAR(pixelAt(s, 205, 15).r, 128, 2);
+}
+
+// A whole screen drawn by both backends looks the same.
+TEST(Backends, SurfaceAndSdlSoftwareAgree) {
+    auto platform = testing::makePlatform();
+    ASSERT_TRUE(platform);
+    eng::SceneTree tree;
+    auto* bg = tree.root().make<eng::Panel>("背景", eng::Vec2{720, 1280});
+    bg->fill = eng::Color::rgb(0x304050);
+    auto* panel = tree.root().make<eng::Panel>("面板", eng::Vec2{500, 600});
+    panel->position = {100, 300};
+    panel->make<eng::Label>("标题", "苍岚盟誓 第一章")->setRect({20, 20, 400, 60});
+    panel->make<eng::Button>("close", "关闭")->setRect({300, 500, 160, 64});
+    auto* bar = panel->make<eng::ProgressBar>("血", eng::Vec2{300, 24});
+    bar->position = {20, 100};
+    bar->setValue(40);
+    auto img = std::make_shared<eng::Image>(32, 32, eng::Color{0, 0, 0, 0});
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 28; ++x) img->set(x, y, {uint8_t(x * 8), 200, uint8_t(y * 8), uint8_t(x < 16 ? 255 : 140)});
+    img->touch();
+    auto* pic = panel->make<eng::ImageRect>("图", img);
+    pic->setRect({20, 150, 32, 32});
+    auto* tinted = panel->make<eng::ImageRect>("图2", img);
+    tinted->setRect({80, 150, 32, 32});
+    tinted->tint = {255, 128, 128, 200};
+    std::string err;
+    auto a = Offscreen::create(platform->text(), err, {720, 1280}, OffscreenBackend::Surface);
+    auto b = Offscreen::create(platform->text(), err, {720, 1280}, OffscreenBackend::SdlSoftware);
+    ASSERT_TRUE(a && b) << err;
+    SDL_Surface* sa = a->draw(tree);
+    SDL_Surface* sb = b->draw(tree);
+    int differ = 0, worst = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            eng::Color p = pixelAt(sa, x, y), q = pixelAt(sb, x, y);
+            int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            worst = std::max(worst, d);
+            differ += d > 4;  // the two round their blending differently
+        }
+    EXPECT_EQ(differ, 0) << "worst channel difference " << worst;
 }
 
 }  // namespace

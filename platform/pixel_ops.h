@@ -1,0 +1,26 @@
+#pragma once
+// Row kernels for SurfaceRenderer, on ARGB8888 pixels (0xAARRGGBB) with straight alpha. Every
+// kernel has a plain version and, on x86-64, an SSE2 one that gives the very same bytes.
+#include <cstdint>
+
+namespace plat::px {
+
+// Source over destination: colour = s·a + d·(1−a), alpha = a + da·(1−a), each /255 rounded.
+void blendRow(uint32_t* dst, const uint32_t* src, int n);
+void blendRowScalar(uint32_t* dst, const uint32_t* src, int n);
+
+// A run of pixels set to one value.
+void fillRow(uint32_t* dst, int n, uint32_t argb);
+
+// One colour over a run of pixels (alpha 1..254; 255 is a plain fill).
+void fillBlendRow(uint32_t* dst, int n, uint32_t argb);
+void fillBlendRowScalar(uint32_t* dst, int n, uint32_t argb);
+
+// Each channel multiplied by the tint's (0xAARRGGBB), /255 rounded.
+void tintRow(uint32_t* row, int n, uint32_t tint);
+void tintRowScalar(uint32_t* row, int n, uint32_t tint);
+
+// eng::Image's R,G,B,A bytes (0xAABBGGRR) to ARGB8888; returns whether every pixel is opaque.
+bool rgbaToArgb(uint32_t* dst, const uint32_t* src, int n);
+
+}  // namespace plat::px
