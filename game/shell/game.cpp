@@ -1,6 +1,7 @@
 #include "game/shell/game.h"
 
 #include "engine/ui/controls.h"
+#include "game/battle/hero_actor.h"
 #include "game/state/battle_flag.h"
 #include "game/state/state_fields.h"
 
@@ -32,6 +33,7 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
     // The start-up load goes here, before the objects enter play: the roster must list the
     // loaded hero records, not the built-in ones.
     state_.enterPlay();
+    installHeroTemplates(state_);
     registerStateFields(tree_.stateFields(), state_, tree_);
     battleFlag_ = tree_.addAutoload(std::make_unique<BattleFlagRule>(state_));
     tree_.registerScene("主游戏场景", buildTitle);

@@ -17,6 +17,7 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/ui/controls.h"
+#include "game/battle/bonus_drop.h"
 #include "game/panels/toast.h"
 #include "game/state/actor_ref.h"
 #include "game/state/icon.h"
@@ -239,6 +240,7 @@ struct GameState {
     ShouhunGlobal Shouhundata;
     ShowSkillHurtService ShowSkillHurt;
     CreateTipsService CreateTips;
+    BonusDropService BonusDrop;
 
     // What the objects do when they enter play, after the start-up load: the soul catalogue lists
     // its current records and Hero fills its roster.

@@ -1,0 +1,77 @@
+// A running fight, headless: three heroes against four enemies, with the battle log and status
+// line listening. Nobody dies (the hit points are huge), so every frame is a frame of battle:
+// timers, strikes, hand-offs, floating numbers and log lines.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "game/battle/battle_log.h"
+#include "game/battle/enemy_actor.h"
+#include "game/battle/enemy_table.h"
+#include "game/battle/hero_actor.h"
+#include "game/shell/game.h"
+#include "game/state/game_state.h"
+
+namespace {
+
+struct Fight {
+    Fight() : dir(std::filesystem::temp_directory_path() / ("battle_bench_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
+        game = std::make_unique<game::Game>(tree, game::Options{dir});
+        game::GameState& st = game->state();
+        game::installHeroTemplates(st);
+        tree.registerScene("战场", [&st] {
+            auto s = std::make_unique<eng::Node>("战场");
+            auto* heroes = s->make<eng::Node>("角色位置");
+            auto* enemies = s->make<eng::Node>("敌人位置");
+            s->add(game::buildBattleLog(st));
+            s->add(game::buildBattleStatusLine(st));
+            for (int code : {0, 1, 2}) {
+                auto* marker = heroes->make<eng::Node>(std::to_string(heroes->children().size()));
+                marker->position = {160, float(450 + 200 * marker->indexInParent())};
+                (**st.Hero.record(code)).set("MaxHp", game::Number(1000000000));
+                marker->addChild(st.HeroData.HeroScene[size_t(code)]());
+            }
+            for (const char* kind : {"夜蝙蝠", "食人花", "岩石怪", "紫石魔"}) {
+                auto* marker = enemies->make<eng::Node>(std::to_string(enemies->children().size()));
+                marker->position = {560, float(400 + 170 * marker->indexInParent())};
+                game::EnemyStats stats;
+                stats.Hp = int64_t(1) << 50;
+                stats.Lv = "10";
+                stats.AttackDamage = 25;
+                stats.AttackSpeed = 1.0;
+                marker->add(game::makeEnemy(st, *game::findEnemyKind(kind), stats));
+            }
+            return s;
+        });
+        tree.changeSceneNow("战场");
+        for (int i = 0; i < 600; ++i) tree.frame();  // ten seconds in: every timer running
+    }
+    ~Fight() {
+        game.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    eng::SceneTree tree;
+    std::unique_ptr<game::Game> game;
+};
+
+// One headless frame: its fixed step (timers, the seven actors' fixed updates) and the per-frame
+// pass (animations, floating numbers, status line).
+void BM_BattleFrame3v4(benchmark::State& state) {
+    Fight f;
+    int64_t lines = 0;
+    f.game->state().Hero.战斗信息.connect([&lines](const std::string&, const game::BattleValue&) { ++lines; });
+    for (auto _ : state) f.tree.frame();
+    state.counters["log_lines_per_frame"] = benchmark::Counter(double(lines) / double(state.iterations()));
+}
+BENCHMARK(BM_BattleFrame3v4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
