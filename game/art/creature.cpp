@@ -1,6 +1,7 @@
 #include "game/art/creature.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -380,10 +381,10 @@ void humanoid(Ctx& x, bool robed) {
     Vec2 armF[] = {sf, ef, hf};
     p.stroke(armF, robed ? 7.2f : 6, robed ? 6.8f : 5.2f, vgrad(c.body, 48, 70, 0.22f, 0.15f));
     if (robed) p.circle(hf - dirOf(P.arm + 0.45f) * 1.5f, 3.6f, c.accent);
-    if (!robed && x.r.headgear == Headgear::Helmet)
-        p.ellipse(sf + V(0, -1.3f), 5.2f, 4, vgrad(c.metal, 46, 55, 0.35f, 0.25f));
-    else if (!robed)
-        p.ellipse(sf + V(0, -1.3f), 5.0f, 3.8f, vgrad(c.accent, 46, 55, 0.3f, 0.25f));
+    if (!robed && x.r.headgear == Headgear::Helmet) {
+        Vec2 pad[] = {sf + V(-4.5f, 1.5f), sf + V(-3.5f, -3), sf + V(0, -4.2f), sf + V(3.8f, -2.5f), sf + V(4.8f, 2)};
+        p.polygon(pad, vgrad(c.metal, sf.y - 4, sf.y + 2, 0.35f, 0.25f));
+    }
     Vec2 tip = weapon(x, hf, P.weapon);
     p.circle(hf, 3.0f, vgrad(c.skin, hf.y - 3, hf.y + 3, 0.1f, 0.15f));
     // The back hand pulls the bow string.
@@ -413,19 +414,23 @@ void quadruped(Ctx& x, bool dragon) {
 
     auto wing = [&](bool near) {
         float flap = P.wing;
-        Vec2 root = bc + V(near ? 4.f : -2.f, -ry + 3);
-        Vec2 tipW = root + V(-14, -30 - flap * 8) + V(near ? 6.f : 0.f, 0);
-        Vec2 mid = root + V(-26, -14 - flap * 10);
-        Vec2 memb[] = {root + V(8, 2), root + V(6, -10 - flap * 4), tipW, mid, root + V(-28, -2 - flap * 6),
-                       root + V(-20, -2), root + V(-16, 4 - flap * 2), root + V(-8, 1), root + V(-4, 6)};
+        Vec2 root = bc + V(near ? 3.f : -2.f, -ry + 4);
+        Vec2 wrist = root + V(near ? 2.f : -2.f, -31 - flap * 7);
+        Vec2 f0 = wrist + V(-24, -3 - flap * 5);
+        Vec2 f1 = root + V(-35, -15 - flap * 6);
+        Vec2 f2 = root + V(-29, -3 - flap * 3);
+        Vec2 f3 = root + V(-15, 3);
+        auto sc = [&](Vec2 u, Vec2 v) { return (u + v) * 0.5f + (wrist - (u + v) * 0.5f) * 0.25f; };
+        Vec2 memb[] = {root + V(4, 2), wrist, f0, sc(f0, f1), f1, sc(f1, f2), f2, sc(f2, f3), f3, root};
         Color mc = near ? c.dark : darken(c.dark, 0.3f);
-        p.polygon(memb, Paint::vertical(lighten(mc, 0.15f), darken(mc, 0.2f), tipW.y, root.y + 6));
+        p.polygon(memb, Paint::vertical(lighten(mc, 0.2f), darken(mc, 0.15f), wrist.y, root.y + 4));
         Color bone = near ? c.body : far;
-        p.line(root, root + V(6, -10 - flap * 4), 2.6f, bone);
-        Vec2 arm1[] = {root + V(6, -10 - flap * 4), tipW};
-        p.stroke(arm1, 2.2f, 1.0f, bone);
-        p.line(root + V(6, -10 - flap * 4), mid, 1.2f, bone);
-        p.line(root + V(6, -10 - flap * 4), root + V(-28, -2 - flap * 6), 1.0f, bone);
+        p.taper(root, wrist, 3.4f, 2.4f, bone);
+        p.taper(wrist, f0, 2.2f, 0.7f, bone);
+        p.taper(wrist, f1, 1.6f, 0.6f, bone);
+        p.taper(wrist, f2, 1.4f, 0.5f, bone);
+        p.taper(wrist, f3, 1.2f, 0.5f, bone);
+        p.triangle(wrist + V(-1, 0), wrist + V(1.5f, 0), wrist + V(1.5f, -4), kTooth);
     };
     if (dragon || x.r.wings != Wings::None) wing(false);
 
@@ -435,13 +440,17 @@ void quadruped(Ctx& x, bool dragon) {
         Vec2 base = bc + V(-rx + 3, -2);
         std::vector<Vec2> t;
         if (dragon)
-            t = {base, base + V(-8, 6), base + V(-16, 14 + sw), base + V(-22, 16 + sw), base + V(-28, 12 + sw)};
+            t = {base, base + V(-7, 7), base + V(-13, 15 + sw), base + V(-20, 17 + sw), base + V(-25, 12 + sw),
+                 base + V(-26, 6 + sw)};
         else
             t = {base, base + V(-5, -3), base + V(-9, -9 + sw), base + V(-10, -16 + sw), base + V(-8, -21 + sw)};
-        float w0 = dragon ? 9.f : (x.r.tail == Tail::Bushy ? 7.f : 4.f);
-        float w1 = dragon ? 1.f : (x.r.tail == Tail::Bushy ? 6.f : 1.5f);
+        float w0 = dragon ? 9.f : (x.r.tail == Tail::Bushy ? 4.f : 4.f);
+        float w1 = dragon ? 1.f : (x.r.tail == Tail::Bushy ? 9.f : 1.5f);
         p.stroke(t, w0, w1, vgrad(c.body, base.y - 20, base.y + 14));
-        if (x.r.tail == Tail::Bushy) p.circle(t.back() + V(0, -1), 3.6f, lighten(c.accent, 0.3f));
+        if (x.r.tail == Tail::Bushy) {
+            Vec2 e = t.back(), d = t[t.size() - 1] - t[t.size() - 2];
+            p.taper(e, e + d * 1.3f, 9, 1.5f, mix(c.body, c.accent, 0.7f));
+        }
         if (x.r.tail == Tail::Spiked || dragon) {
             Vec2 e = t.back(), d = t[t.size() - 1] - t[t.size() - 2];
             float l = std::sqrt(d.x * d.x + d.y * d.y);
@@ -472,7 +481,7 @@ void quadruped(Ctx& x, bool dragon) {
 
     // Body.
     p.ellipse(bc, rx, ry, vgrad(c.body, bc.y - ry, bc.y + ry));
-    p.ellipse(bc + V(2, ry * 0.5f), rx * 0.75f, ry * 0.42f, vgrad(lighten(c.accent, 0.1f), bc.y, bc.y + ry));
+    p.ellipse(bc + V(3, ry * 0.55f), rx * 0.62f, ry * 0.36f, mix(c.body, c.accent, 0.65f));
     if (x.r.marking == Marking::Stripes)
         for (int i = 0; i < 4; ++i) {
             float sx = bc.x - rx * 0.55f + i * rx * 0.35f;
@@ -811,8 +820,10 @@ void serpent(Ctx& x) {
         for (size_t i = 2; i + 7 < path.size(); i += 2) p.circle(path[i] + V(0, -2), 1.8f, c.accent);
     // Hood or head.
     Vec2 hc = neckTop + V(0, P.mouth * 1.2f);
-    if (x.r.headgear == Headgear::Hood)
-        p.ellipse(hc + V(-5, 9), 9, 13, vgrad(c.body, hc.y - 4, hc.y + 22, 0.1f, 0.3f));
+    if (x.r.headgear == Headgear::Hood) {
+        p.ellipse(hc + V(-4, 9), 11, 15, vgrad(c.body, hc.y - 6, hc.y + 24, 0.1f, 0.3f), 0.15f);
+        p.ellipse(hc + V(-3, 10), 7, 11, mix(c.body, c.accent, 0.45f), 0.15f);
+    }
     if (x.r.horns != Horns::None) horns(x, hc + V(-3, -4), 2, 0.9f, Color::rgb(0xeadcbc));
     float jaw = P.mouth;
     Vec2 jp = hc + V(0, 2.5f);
@@ -949,12 +960,12 @@ void insect(Ctx& x) {
     Vec2 arm0 = bc + V(12, 0);
     Vec2 elbow = arm0 + dirOf(P.arm + 0.3f) * 8;
     Vec2 claw = elbow + dirOf(P.arm + 1.1f) * 9;
-    p.stroke(std::array<Vec2, 3>{arm0, elbow, claw}, 4.2f, 3.4f, vgrad(c.body, bc.y - 12, bc.y + 4));
+    p.stroke(std::array<Vec2, 3>{arm0, elbow, claw}, 5.2f, 4.4f, vgrad(c.body, bc.y - 12, bc.y + 4));
     Vec2 u = dirOf(P.arm + 1.1f), n = perp(u);
-    Vec2 jaw1[] = {claw - n * 3.5f, claw + u * 4 - n * (5 + open * 3), claw + u * 10 - n * (1 + open * 3),
-                   claw + u * 4 - n * 0.5f};
-    Vec2 jaw2[] = {claw + n * 3, claw + u * 4 + n * (4 + open * 2), claw + u * 9 + n * (0.5f + open * 2),
-                   claw + u * 4 + n * 0.5f};
+    Vec2 jaw1[] = {claw - n * 4.5f, claw + u * 5 - n * (6.5f + open * 4), claw + u * 13 - n * (1.5f + open * 4),
+                   claw + u * 5 - n * 0.5f};
+    Vec2 jaw2[] = {claw + n * 4, claw + u * 5 + n * (5 + open * 3), claw + u * 11 + n * (0.5f + open * 3),
+                   claw + u * 5 + n * 0.5f};
     p.polygon(jaw1, vgrad(c.body, claw.y - 8, claw.y + 4, 0.25f, 0.2f));
     p.polygon(jaw2, darken(c.body, 0.15f));
     // Front legs.
@@ -977,8 +988,8 @@ void insect(Ctx& x) {
     x.a.head = hc;
     x.a.headR = 8;
     x.a.mouth = hc + V(7, 2);
-    if (x.r.tail == Tail::None) x.a.tip = claw + u * 10;
-    x.a.hand = claw + u * 6;
+    if (x.r.tail == Tail::None) x.a.tip = claw + u * 12;
+    x.a.hand = claw + u * 12;
     x.a.shoulder = arm0;
     x.a.centre = bc;
     x.a.feet = V(bc.x, kGroundY);
@@ -1063,8 +1074,42 @@ Affine poseTransform(const Recipe& r, const Pose& P) {
     return t;
 }
 
+namespace {
+// Long bodies are drawn smaller and further back so there is room in front for their attacks.
+Affine fitFrame(BodyShape s) {
+    auto fit = [](float k, float dx) {
+        return Affine::translation(48 + dx, kGroundY) * Affine::scaling(k, k) * Affine::translation(-48, -kGroundY);
+    };
+    switch (s) {
+        case BodyShape::Beast: return fit(0.86f, -5);
+        case BodyShape::Dragon: return fit(0.8f, -6);
+        case BodyShape::Insect: return fit(0.95f, -3);
+        default: return {};
+    }
+}
+
+Anchors mapped(const Anchors& l, const Affine& t) {
+    Anchors w = l;
+    w.hand = t.apply(l.hand);
+    w.tip = t.apply(l.tip);
+    w.mouth = t.apply(l.mouth);
+    w.head = t.apply(l.head);
+    w.shoulder = t.apply(l.shoulder);
+    w.centre = t.apply(l.centre);
+    w.feet = t.apply(l.feet);
+    w.top = t.apply({l.head.x, l.top}).y;
+    w.headR = l.headR * t.scaleFactor();
+    return w;
+}
+}  // namespace
+
+Anchors mapAnchors(const Anchors& a, const Affine& t) { return mapped(a, t); }
+
 Anchors drawCreature(Painter& p, const Recipe& r, const Pose& pose) {
     Ctx x{p, r, pose, r.palette, {}};
+    const Affine fit = fitFrame(r.shape);
+    p.save();
+    p.setTransform(p.transform() * fit);
     switch (r.shape) {
         case BodyShape::Warrior: humanoid(x, false); break;
         case BodyShape::Mage: humanoid(x, true); break;
@@ -1077,7 +1122,8 @@ Anchors drawCreature(Painter& p, const Recipe& r, const Pose& pose) {
         case BodyShape::Spirit: spirit(x); break;
         case BodyShape::Insect: insect(x); break;
     }
-    return x.a;
+    p.restore();
+    return mapped(x.a, fit);
 }
 
 void drawCreatureGlow(Painter& p, const Recipe& r, const Pose& pose, const Anchors& a) {

@@ -54,6 +54,8 @@ Pose restPose(const Recipe& r);
 // Draws the body into the painter, whose transform must already map frame units to pixels
 // (including poseTransform). Returns anchors in pose-free local units.
 Anchors drawCreature(Painter& p, const Recipe& r, const Pose& pose);
+// The anchors moved by a transform.
+Anchors mapAnchors(const Anchors& a, const Affine& t);
 // Light that sits on top of the outline (staff orbs, wisp auras, glowing eyes).
 void drawCreatureGlow(Painter& p, const Recipe& r, const Pose& pose, const Anchors& local);
 // The recipe with every field brought into range.

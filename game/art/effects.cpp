@@ -145,17 +145,16 @@ void breath(Painter& p, Vec2 from, float len, float spread, uint32_t seed, Color
     float old = p.alpha();
     p.setAlpha(old * alpha);
     uint32_t s = seed;
-    for (int i = 0; i < 16; ++i) {
+    // Puffs grow and darken toward the far end; the hot core stays near the mouth.
+    const Color hot = lighten(col, 0.75f), smoke = darken(col, 0.45f);
+    for (int i = 15; i >= 0; --i) {
         float t = (i + rnd(s) * 0.8f) / 16.f;
-        Vec2 q = from + Vec2{len * t, (rnd(s) - 0.5f) * spread * t * 1.2f};
-        float r = 2 + spread * 0.32f * t;
-        Color cc = mix(lighten(col, 0.7f), col, t);
-        p.circle(q, r, scaleAlpha(cc, 0.75f - t * 0.35f));
+        Vec2 q = from + Vec2{len * t, (rnd(s) - 0.5f) * spread * t};
+        float r = 1.8f + spread * 0.36f * t;
+        Color cc = t < 0.5f ? mix(hot, col, t * 2) : mix(col, smoke, (t - 0.5f) * 1.4f);
+        p.circle(q, r, scaleAlpha(cc, 0.85f - t * 0.3f));
     }
-    for (int i = 0; i < 6; ++i) {
-        float t = (i + 0.5f) / 6.f;
-        p.circle(from + Vec2{len * t * 0.7f, (rnd(s) - 0.5f) * 2}, 1.5f + spread * 0.12f * t, scaleAlpha(kWhite, 0.8f));
-    }
+    p.taper(from, from + Vec2{len * 0.45f, 0}, 1.5f, spread * 0.25f, scaleAlpha(kWhite, 0.7f));
     p.setAlpha(old);
 }
 

@@ -21,17 +21,26 @@ inline uint32_t pack(Color c) {
 // Straight-alpha source-over.
 inline uint32_t over(uint32_t dst, Color c, float sa) {
     if (sa >= 0.999f) return pack({c.r, c.g, c.b, 255});
+    uint32_t da8 = dst >> 24;
+    if (da8 == 0) return pack({c.r, c.g, c.b, uint8_t(sa * 255 + 0.5f)});
+    if (da8 == 255) {
+        // Over an opaque pixel: a plain weighted average, in integers.
+        uint32_t k = uint32_t(sa * 256 + 0.5f), ik = 256 - k;
+        uint32_t r = (c.r * k + (dst & 0xff) * ik) >> 8;
+        uint32_t g = (c.g * k + ((dst >> 8) & 0xff) * ik) >> 8;
+        uint32_t b = (c.b * k + ((dst >> 16) & 0xff) * ik) >> 8;
+        return r | (g << 8) | (b << 16) | 0xff000000u;
+    }
     Color d = unpack(dst);
-    float da = d.a * (1.f / 255.f);
+    float da = da8 * (1.f / 255.f);
     float oa = sa + da * (1 - sa);
-    if (oa <= 0) return 0;
-    float ks = sa / oa, kd = da * (1 - sa) / oa;
+    float ks = sa / oa, kd = 1 - ks;
     auto m = [&](uint8_t s, uint8_t t) { return uint8_t(s * ks + t * kd + 0.5f); };
     return pack({m(c.r, d.r), m(c.g, d.g), m(c.b, d.b), uint8_t(oa * 255 + 0.5f)});
 }
 
 // Signed distance (negative inside) of a cone with rounded ends between a (radius r1) and b (r2).
-float roundCone(Vec2 p, Vec2 a, Vec2 b, float r1, float r2) {
+inline float roundCone(Vec2 p, Vec2 a, Vec2 b, float r1, float r2) {
     Vec2 ba = b - a;
     float l2 = dot(ba, ba);
     if (l2 < 1e-6f) return len(p.x - a.x, p.y - a.y) - std::max(r1, r2);
@@ -50,7 +59,7 @@ float roundCone(Vec2 p, Vec2 a, Vec2 b, float r1, float r2) {
     return (std::sqrt(x2 * a2 * il2) + y * rr) * il2 - r1;
 }
 
-float ellipseDist(Vec2 p, float rx, float ry) {
+inline float ellipseDist(Vec2 p, float rx, float ry) {
     rx = std::max(rx, 1e-3f);
     ry = std::max(ry, 1e-3f);
     float k0 = len(p.x / rx, p.y / ry);
@@ -97,8 +106,13 @@ Paint Paint::linear(Color from, Color to, Vec2 p0, Vec2 p1) {
     p.kind = Kind::Linear;
     p.c0 = from;
     p.c1 = to;
-    p.p0 = p0;
-    p.p1 = p1;
+    Vec2 d = p1 - p0;
+    float l2 = dot(d, d);
+    if (l2 > 0) {
+        p.gx = d.x / l2;
+        p.gy = d.y / l2;
+        p.g0 = -(p0.x * p.gx + p0.y * p.gy);
+    }
     return p;
 }
 
@@ -107,23 +121,9 @@ Paint Paint::radial(Color inner, Color outer, Vec2 centre, float radius) {
     p.kind = Kind::Radial;
     p.c0 = inner;
     p.c1 = outer;
-    p.p0 = centre;
-    p.radius = std::max(radius, 1e-3f);
+    p.centre = centre;
+    p.gx = 1.f / std::max(radius, 1e-3f);
     return p;
-}
-
-Color Paint::at(Vec2 q) const {
-    switch (kind) {
-        case Kind::Solid: return c0;
-        case Kind::Linear: {
-            Vec2 d = p1 - p0;
-            float l2 = dot(d, d);
-            float t = l2 > 0 ? dot(q - p0, d) / l2 : 0;
-            return mix(c0, c1, clamp01(t));
-        }
-        case Kind::Radial: return mix(c0, c1, clamp01(len(q.x - p0.x, q.y - p0.y) / radius));
-    }
-    return c0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,8 +175,25 @@ void Painter::fillSdf(float x0, float y0, float x1, float y1, const Sdf& sdf, co
         for (int x = ix0; x <= ix1; ++x) {
             float fx = x + 0.5f;
             Vec2 q{inv_.a * fx + inv_.c * fy + inv_.tx, inv_.b * fx + inv_.d * fy + inv_.ty};
-            float cover = clamp01(0.5f - sdf(q) * pxPerUnit_);
-            if (cover <= 0) continue;
+            float d = sdf(q) * pxPerUnit_;
+            if (d >= 0.5f) {
+                // Far outside: the distance says how many pixels cannot be touched.
+                if (d > 2) x += int(d * 0.8f) - 1;
+                continue;
+            }
+            if (d < -2) {
+                // Deep inside: the next pixels are covered too, no need to measure them.
+                int run = std::min(int(-d * 0.8f) - 1, ix1 - x);
+                Color c0 = solid ? p.c0 : p.at(q);
+                // Most gradients barely change along a run: one colour does when both ends agree.
+                bool flat = solid || c0 == p.at({q.x + inv_.a * run, q.y + inv_.b * run});
+                uint32_t* row = px + size_t(y) * w + x;
+                for (int k = 0; k <= run; ++k)
+                    blendPixel(row[k], flat ? c0 : p.at({q.x + inv_.a * k, q.y + inv_.b * k}), 1.f);
+                x += run;
+                continue;
+            }
+            float cover = clamp01(0.5f - d);
             blendPixel(px[size_t(y) * w + x], solid ? p.c0 : p.at(q), cover);
         }
     }
@@ -236,6 +253,18 @@ void Painter::taper(Vec2 a, Vec2 b, float wa, float wb, const Paint& p) {
     float r1 = std::max(wa, 0.f) / 2, r2 = std::max(wb, 0.f) / 2;
     if (r1 <= 0 && r2 <= 0) return;
     float e = std::max(r1, r2);
+    if (std::abs(r1 - r2) < 1e-3f) {
+        Vec2 ba = b - a;
+        float l2 = std::max(dot(ba, ba), 1e-8f);
+        fillSdf(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e, std::max(a.y, b.y) + e,
+                [&](Vec2 q) {
+                    Vec2 pa = q - a;
+                    float h = clamp01(dot(pa, ba) / l2);
+                    return len(pa.x - ba.x * h, pa.y - ba.y * h) - r1;
+                },
+                p);
+        return;
+    }
     fillSdf(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e,
             std::max(a.y, b.y) + e, [&](Vec2 q) { return roundCone(q, a, b, r1, r2); }, p);
 }
@@ -279,6 +308,23 @@ void Painter::polygon(std::span<const Vec2> local, const Paint& p) {
         int dir;
     };
     std::vector<Cross> xs;
+    struct Edge {
+        float x0, y0, y1, slope;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(v.size());
+    for (size_t i = 0, n = v.size(); i < n; ++i) {
+        Vec2 a = v[i], b = v[(i + 1) % n];
+        if (a.y == b.y) continue;
+        int dir = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            dir = -1;
+        }
+        edges.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), dir});
+    }
+    std::vector<const Edge*> active;
     uint32_t* px = img_.pixels();
     const int w = img_.width();
     const bool solid = p.kind == Paint::Kind::Solid;
@@ -286,19 +332,16 @@ void Painter::polygon(std::span<const Vec2> local, const Paint& p) {
     for (int y = iy0; y <= iy1; ++y) {
         std::fill(acc_.begin(), acc_.end(), 0.f);
         bool any = false;
+        active.clear();
+        for (const Edge& e : edges)
+            if (e.y0 < y + 1 && e.y1 > y) active.push_back(&e);
+        if (active.empty()) continue;
         for (int s = 0; s < kSub; ++s) {
             float sy = y + (s + 0.5f) / kSub;
             xs.clear();
-            for (size_t i = 0, n = v.size(); i < n; ++i) {
-                Vec2 a = v[i], b = v[(i + 1) % n];
-                if (a.y == b.y) continue;
-                int dir = 1;
-                if (a.y > b.y) {
-                    std::swap(a, b);
-                    dir = -1;
-                }
-                if (sy < a.y || sy >= b.y) continue;
-                xs.push_back({a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), dir});
+            for (const Edge* e : active) {
+                if (sy < e->y0 || sy >= e->y1) continue;
+                xs.push_back({e->x0 + (sy - e->y0) * e->slope, e->dir});
             }
             if (xs.size() < 2) continue;
             std::sort(xs.begin(), xs.end(), [](const Cross& l, const Cross& r) { return l.x < r.x; });
@@ -376,11 +419,6 @@ void Painter::fill(const Paint& p) {
 }
 
 // ---------------------------------------------------------------------------------------------
-Color mix(Color a, Color b, float t) {
-    t = clamp01(t);
-    auto m = [t](uint8_t x, uint8_t y) { return uint8_t(x + (y - x) * t + 0.5f); };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
 Color lighten(Color c, float t) { return mix(c, Color{255, 255, 255, c.a}, t); }
 Color darken(Color c, float t) { return mix(c, Color{0, 0, 0, c.a}, t); }
 Color scaleAlpha(Color c, float t) { return c.withAlpha(uint8_t(c.a * clamp01(t) + 0.5f)); }
@@ -400,20 +438,50 @@ bool opaqueBounds(const eng::Image& img, int pad, int& x0, int& y0, int& x1, int
     const uint32_t* px = img.pixels();
     const int w = img.width(), h = img.height();
     x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[size_t(y) * w + x] >> 24) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + size_t(y) * w;
+        uint32_t any = 0;
+        for (int x = 0; x < w; ++x) any |= row[x];
+        if (!(any >> 24)) continue;
+        y0 = std::min(y0, y);
+        y1 = y;
+        int l = 0, r = w - 1;
+        while (!(row[l] >> 24)) ++l;
+        while (!(row[r] >> 24)) --r;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+    }
     if (x1 < 0) return false;
     x0 = std::max(0, x0 - pad);
     y0 = std::max(0, y0 - pad);
     x1 = std::min(w - 1, x1 + pad);
     y1 = std::min(h - 1, y1 + pad);
     return true;
+}
+
+// Row helpers for the mask growth; separate functions so the compiler may vectorise them.
+void max3h(const uint8_t* __restrict r, uint8_t* __restrict o, int n) {
+    for (int x = 0; x < n; ++x) {
+        uint8_t m = r[x] > r[x - 1] ? r[x] : r[x - 1];
+        o[x] = m > r[x + 1] ? m : r[x + 1];
+    }
+}
+// Vertical max of three rows; with `plus` the middle row's neighbours join in.
+void max3v(const uint8_t* __restrict up, const uint8_t* __restrict r, const uint8_t* __restrict dn,
+           uint8_t* __restrict o, int n, bool plus) {
+    if (plus) {
+        for (int x = 0; x < n; ++x) {
+            uint8_t m = r[x] > r[x - 1] ? r[x] : r[x - 1];
+            m = m > r[x + 1] ? m : r[x + 1];
+            m = m > up[x] ? m : up[x];
+            o[x] = m > dn[x] ? m : dn[x];
+        }
+    } else {
+        for (int x = 0; x < n; ++x) {
+            uint8_t m = r[x] > up[x] ? r[x] : up[x];
+            o[x] = m > dn[x] ? m : dn[x];
+        }
+    }
 }
 }  // namespace
 
@@ -422,38 +490,37 @@ void outline(eng::Image& img, Color c, int width) {
     int x0, y0, x1, y1;
     if (!opaqueBounds(img, width, x0, y0, x1, y1)) return;
     const int w = img.width();
-    const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-    std::vector<uint8_t> a(size_t(bw) * bh), t(a.size());
+    // The mask gets a one-pixel zero border so the passes need no bounds checks.
+    const int bw = x1 - x0 + 3, bh = y1 - y0 + 3;
+    std::vector<uint8_t> a(size_t(bw) * bh, 0), t(a.size(), 0);
     uint32_t* px = img.pixels();
-    for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x) a[size_t(y) * bw + x] = uint8_t(px[size_t(y + y0) * w + x + x0] >> 24);
+    for (int y = 0; y <= y1 - y0; ++y)
+        for (int x = 0; x <= x1 - x0; ++x) a[size_t(y + 1) * bw + x + 1] = uint8_t(px[size_t(y + y0) * w + x + x0] >> 24);
     // Grow the alpha mask one pixel per step, alternating a plus and a square so the result
     // stays roughly round.
     for (int step = 0; step < width; ++step) {
-        bool plus = step % 2 == 0;
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) {
-                uint8_t m = a[size_t(y) * bw + x];
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        if (plus && dx != 0 && dy != 0) continue;
-                        int xx = x + dx, yy = y + dy;
-                        if (xx < 0 || yy < 0 || xx >= bw || yy >= bh) continue;
-                        m = std::max(m, a[size_t(yy) * bw + xx]);
-                    }
-                t[size_t(y) * bw + x] = m;
-            }
-        a.swap(t);
+        if (step % 2 == 0) {
+            for (int y = 1; y < bh - 1; ++y)
+                max3v(&a[size_t(y - 1) * bw + 1], &a[size_t(y) * bw + 1], &a[size_t(y + 1) * bw + 1],
+                      &t[size_t(y) * bw + 1], bw - 2, true);
+            a.swap(t);
+        } else {
+            for (int y = 0; y < bh; ++y) max3h(&a[size_t(y) * bw + 1], &t[size_t(y) * bw + 1], bw - 2);
+            for (int y = 1; y < bh - 1; ++y)
+                max3v(&t[size_t(y - 1) * bw + 1], &t[size_t(y) * bw + 1], &t[size_t(y + 1) * bw + 1],
+                      &a[size_t(y) * bw + 1], bw - 2, false);
+        }
     }
     // Outline goes under the existing pixels.
-    for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x) {
-            uint8_t m = a[size_t(y) * bw + x];
+    for (int y = 0; y <= y1 - y0; ++y)
+        for (int x = 0; x <= x1 - x0; ++x) {
+            uint8_t m = a[size_t(y + 1) * bw + x + 1];
             if (!m) continue;
             uint32_t& d = px[size_t(y + y0) * w + x + x0];
-            Color src = unpack(d);
+            uint32_t sa = d >> 24;
+            if (sa == 255) continue;
             uint32_t base = pack(c.withAlpha(uint8_t(m * c.a / 255)));
-            d = src.a ? over(base, src, src.a / 255.f) : base;
+            d = sa ? over(base, unpack(d), sa / 255.f) : base;
         }
 }
 

@@ -36,8 +36,9 @@ struct Paint {
     enum class Kind : uint8_t { Solid, Linear, Radial };
     Kind kind = Kind::Solid;
     Color c0, c1;
-    Vec2 p0, p1;
-    float radius = 1;
+    // Linear: t = gx*x + gy*y + g0. Radial: t = |p - centre| * gx.
+    float gx = 0, gy = 0, g0 = 0;
+    Vec2 centre;
 
     Paint() = default;
     Paint(Color c) : c0(c), c1(c) {}  // NOLINT: a colour is a paint
@@ -46,7 +47,7 @@ struct Paint {
         return linear(top, bottom, {0, y0}, {0, y1});
     }
     static Paint radial(Color inner, Color outer, Vec2 centre, float radius);
-    Color at(Vec2 local) const;
+    inline Color at(Vec2 local) const;
 };
 
 class Painter {
@@ -104,7 +105,26 @@ private:
 };
 
 // Colour arithmetic.
-Color mix(Color a, Color b, float t);
+inline Color mix(Color a, Color b, float t) {
+    uint32_t k = uint32_t((t < 0 ? 0 : (t > 1 ? 1 : t)) * 256 + 0.5f), ik = 256 - k;
+    // Two channels per multiply.
+    uint32_t arb = a.r | (uint32_t(a.b) << 16), aga = a.g | (uint32_t(a.a) << 16);
+    uint32_t brb = b.r | (uint32_t(b.b) << 16), bga = b.g | (uint32_t(b.a) << 16);
+    uint32_t rb = ((arb * ik + brb * k + 0x00800080u) >> 8) & 0x00ff00ffu;
+    uint32_t ga = ((aga * ik + bga * k + 0x00800080u) >> 8) & 0x00ff00ffu;
+    return {uint8_t(rb), uint8_t(ga), uint8_t(rb >> 16), uint8_t(ga >> 16)};
+}
+inline Color Paint::at(Vec2 q) const {
+    switch (kind) {
+        case Kind::Solid: return c0;
+        case Kind::Linear: return mix(c0, c1, gx * q.x + gy * q.y + g0);
+        case Kind::Radial: {
+            float dx = q.x - centre.x, dy = q.y - centre.y;
+            return mix(c0, c1, __builtin_sqrtf(dx * dx + dy * dy) * gx);
+        }
+    }
+    return c0;
+}
 Color lighten(Color c, float t);  // toward white
 Color darken(Color c, float t);   // toward black
 Color scaleAlpha(Color c, float t);
