@@ -12,6 +12,7 @@
 #include "engine/driver/script_driver.h"
 #include "game/shell/game.h"
 #include "game/shell/gallery.h"
+#include "game/store/store_commands.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +25,10 @@ fs::path defaultDataDir() {
     return fs::current_path() / "canglan-data";
 }
 
-// The game keeps running without a usable data directory; it just says so once.
+// A directory that cannot be made or written is reported by the saves, once; the game plays on.
 void prepareDataDir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir))
-        std::cerr << "canglan: cannot use the data directory " << dir << " (" << ec.message()
-                  << "); progress will not be saved\n";
 }
 
 // Runs the script, or without one plays until the game quits. The driver is made before the first
@@ -38,6 +36,7 @@ void prepareDataDir(const fs::path& dir) {
 int runHeadless(eng::SceneTree& tree, game::Game& game, plat::Platform* platform, const std::string& scriptPath,
                 const std::string& inlineScript) {
     eng::ScriptDriver driver(tree, std::cout, std::cerr);
+    game::addStoreCommands(game, driver);
     driver.shot = [&](const std::string& file, std::string& error) {
         if (!platform) {
             error = "no font and renderer for screenshots";

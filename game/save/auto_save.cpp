@@ -1,0 +1,225 @@
+#include "game/save/auto_save.h"
+
+#include "engine/core/scene_tree.h"
+
+namespace game {
+
+namespace {
+
+using eng::SettingsFile;
+using Kind = Icon::Kind;
+
+constexpr int k九尾灵狐 = 12, k白羽空灵使 = 2;
+
+// shatasup.cfg: key1 ... key17, one star level each, by soul name.
+constexpr std::array<const char*, 17> kStarKeySouls{"冰火石灵", "灵蛇",     "白鹰",     "团团",     "暗鹰",    "钟韵裙仙",
+                                                    "金属时髅", "灰袍星使", "火暗邪神", "黑金魔龙", "翠剑仙子", "灵仙",
+                                                    "天马使者", "白衣邪灵", "骸紫神女", "暗夜神王", "粉翼雷刃使"};
+
+int soulByName(std::string_view name) {
+    const auto& rows = soulCatalogue();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (name == rows[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string starKey(size_t i) { return "key" + std::to_string(i + 1); }
+
+// --- The ten files ---
+
+void writeHeroData(const GameState& s, SettingsFile& f) {
+    f.set("Hero", "icon", toValue(s.HeroLattice.GetHeroIcon));
+    f.set("Hero", "data1", toValue(*s.Hero.托尔斯));
+    f.set("Hero", "data2", toValue(*s.Hero.赛博夜影));
+    f.set("Hero", "data3", toValue(*s.Hero.虎圣));
+    f.set("Hero", "data4", toValue(*s.Hero.光神));
+}
+void readHeroData(GameState& s, FieldReader& in) {
+    in.icons("Hero", "icon", Kind::Hero, s.HeroLattice.GetHeroIcon);
+    in.record("Hero", "data1", s.Hero.托尔斯);
+    in.record("Hero", "data2", s.Hero.赛博夜影);
+    in.record("Hero", "data3", s.Hero.虎圣);
+    in.record("Hero", "data4", s.Hero.光神);
+}
+
+void writeItems(const GameState& s, SettingsFile& f) {
+    f.set("wup", "icon", toValue(s.Wup.物品背包));
+    f.set("wup", "num", toValue(s.Wup.物品数量));
+}
+void readItems(GameState& s, FieldReader& in) {
+    in.icons("wup", "icon", Kind::Item, s.Wup.物品背包);
+    in.counts("wup", "num", s.Wup.物品数量);
+}
+
+void writeSouls(const GameState& s, SettingsFile& f) {
+    const ShouhunGlobal& h = s.Shouhundata;
+    f.set("cw", "icon", toValue(h.ImageIcon));
+    f.set("cw", "data1", toValue(h.兽魂的伤害总和));
+    f.set("cw", "data2", toValue(h.兽魂的最大血量加成总和));
+    f.set("cw", "data3", toValue(h.兽魂的法术伤害加成总和));
+    f.set("cw", "data4", toValue(h.兽魂的防御值加成总和));
+    f.set("cw", "data5", toValue(h.兽魂的暴击加成总和));
+    f.set("cw", "data6", h.兽魂的背包大小);
+    f.set("cw", "data7", h.souls[k九尾灵狐].星等);
+    f.set("cw", "data8", h.souls[k白羽空灵使].星等);
+    f.set("cw", "data9", toValue(h.已上架的兽魂));
+    f.set("cw", "data10", h.可装备的兽魂数量);
+}
+void readSouls(GameState& s, FieldReader& in) {
+    ShouhunGlobal& h = s.Shouhundata;
+    in.icons("cw", "icon", Kind::Soul, h.ImageIcon);
+    in.number("cw", "data1", h.兽魂的伤害总和);
+    in.number("cw", "data2", h.兽魂的最大血量加成总和);
+    in.number("cw", "data3", h.兽魂的法术伤害加成总和);
+    in.number("cw", "data4", h.兽魂的防御值加成总和);
+    in.number("cw", "data5", h.兽魂的暴击加成总和);
+    in.integer("cw", "data6", h.兽魂的背包大小);
+    in.starLevel("cw", "data7", h.souls[k九尾灵狐].星等);
+    in.starLevel("cw", "data8", h.souls[k白羽空灵使].星等);
+    in.icons("cw", "data9", Kind::Soul, h.已上架的兽魂);
+    in.integer("cw", "data10", h.可装备的兽魂数量);
+}
+
+void writeStages(const GameState& s, SettingsFile& f) { f.set("level", "data", toValue(s.EnemyState.关卡信息)); }
+void readStages(GameState& s, FieldReader& in) { in.texts("level", "data", s.EnemyState.关卡信息); }
+
+void writeCurrency(const GameState& s, SettingsFile& f) {
+    f.set("ramb", "h", s.HeroData.红宝石数量);
+    f.set("ramb", "j", s.HeroData.金石);
+}
+void readCurrency(GameState& s, FieldReader& in) {
+    in.integer("ramb", "h", s.HeroData.红宝石数量);
+    in.integer("ramb", "j", s.HeroData.金石);
+}
+
+void writeTemperLock(const GameState& s, SettingsFile& f) { f.set("hero", "upbutton", s.HeroData.锁定淬炼); }
+void readTemperLock(GameState& s, FieldReader& in) { in.boolean("hero", "upbutton", s.HeroData.锁定淬炼); }
+
+void write影王(const GameState& s, SettingsFile& f) { f.set("heros", "yw", toValue(*s.Hero.影王)); }
+void read影王(GameState& s, FieldReader& in) { in.record("heros", "yw", s.Hero.影王); }
+
+void write幻灵剑主(const GameState& s, SettingsFile& f) { f.set("heros", "yw", toValue(*s.Hero.幻灵剑主)); }
+void read幻灵剑主(GameState& s, FieldReader& in) { in.record("heros", "yw", s.Hero.幻灵剑主); }
+
+void writeBonds(const GameState& s, SettingsFile& f) {
+    f.set("heros", "jb", s.HeroData.幻灵剑主羁绊);
+    f.set("heros", "jb2", s.HeroData.光神羁绊);
+}
+void readBonds(GameState& s, FieldReader& in) {
+    in.boolean("heros", "jb", s.HeroData.幻灵剑主羁绊);
+    in.boolean("heros", "jb2", s.HeroData.光神羁绊);
+}
+
+void writeStarLevels(const GameState& s, SettingsFile& f) {
+    for (size_t i = 0; i < kStarKeySouls.size(); ++i)
+        f.set("shouhundata", starKey(i), s.Shouhundata.souls[soulByName(kStarKeySouls[i])].星等);
+}
+void readStarLevels(GameState& s, FieldReader& in) {
+    for (size_t i = 0; i < kStarKeySouls.size(); ++i)
+        in.starLevel("shouhundata", starKey(i), s.Shouhundata.souls[soulByName(kStarKeySouls[i])].星等);
+}
+
+constexpr std::array<SaveFile, 10> kFiles{{
+    {"HeroData.cfg", writeHeroData, readHeroData},
+    {"wupdata.cfg", writeItems, readItems},
+    {"cwdata.cgf", writeSouls, readSouls},
+    {"level.cfg", writeStages, readStages},
+    {"Rambs.cfg", writeCurrency, readCurrency},
+    {"upbuttons.cfg", writeTemperLock, readTemperLock},
+    {"ywcd.cfg", write影王, read影王},
+    {"hljz.cfg", write幻灵剑主, read幻灵剑主},
+    {"ywcdss.cfg", writeBonds, readBonds},
+    {"shatasup.cfg", writeStarLevels, readStarLevels},
+}};
+
+constexpr const char* kMembershipFile = "huiydatas.cfg";
+
+void toWhole(Record& r, const char* key) {
+    if (Record::Value* v = r.find(key))
+        if (Number* n = std::get_if<Number>(v)) *n = n->asInteger();
+}
+void toReal(Record& r, const char* key) {
+    if (Record::Value* v = r.find(key))
+        if (Number* n = std::get_if<Number>(v)) *n = n->asReal();
+}
+
+}  // namespace
+
+const std::array<SaveFile, 10>& autoSaveFiles() { return kFiles; }
+
+const SaveFile* autoSaveFile(std::string_view name) {
+    for (const SaveFile& f : kFiles)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+void 读取的数据转换(GameState& state) {
+    HeroGlobal& h = state.Hero;
+    for (RecordPtr* rec : {&h.托尔斯, &h.影王, &h.光神, &h.赛博夜影, &h.虎圣, &h.幻灵剑主}) {
+        if (!*rec) continue;
+        Record& r = **rec;
+        for (const char* key : {"Hp", "MaxHp", "SpellDamage", "DefenseValue", "Lv", "MaxLV", "ExpMaxValue"})
+            toWhole(r, key);
+        for (const char* key : {"AttackDamage", "AttackSpeed", "Critical_Strike"}) toReal(r, key);
+    }
+    ShouhunGlobal& s = state.Shouhundata;
+    s.兽魂的伤害总和 = s.兽魂的伤害总和.asInteger();
+    s.兽魂的最大血量加成总和 = s.兽魂的最大血量加成总和.asInteger();
+    s.兽魂的防御值加成总和 = s.兽魂的防御值加成总和.asReal();
+    s.兽魂的法术伤害加成总和 = s.兽魂的法术伤害加成总和.asReal();
+    s.兽魂的暴击加成总和 = s.兽魂的暴击加成总和.asReal();
+}
+
+AutoSave::AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err)
+    : eng::Node("Auto"), state_(state), folder_(std::move(dataDir), err) {
+    countdown_ = make<eng::Timer>("存档计时器", kInterval, /*oneShot=*/false);
+    countdown_->timeout.connect(life(), [this] { 开始存档(); });
+}
+
+void AutoSave::onEnter() {
+    if (loaded_) return;
+    loaded_ = true;
+    初始化英雄数据();
+    初始化物品数据();
+    初始化兽魂数据();
+    初始化关卡数据();
+    初始化货币();
+    读取会员档();
+    初始化影王数据();
+    初始化锁定洗练英雄属性();
+    初始化幻灵剑主数据();
+    初始化羁绊数据();
+    读取的数据转换(state_);
+    初始化兽魂升星的数据();
+    countdown_->start();
+}
+
+void AutoSave::initialise(std::string_view file) {
+    if (const SaveFile* f = autoSaveFile(file)) initialiseSaveFile(folder_, state_, *f);
+}
+
+void AutoSave::初始化英雄数据() { initialise("HeroData.cfg"); }
+void AutoSave::初始化物品数据() { initialise("wupdata.cfg"); }
+void AutoSave::初始化兽魂数据() { initialise("cwdata.cgf"); }
+void AutoSave::初始化关卡数据() { initialise("level.cfg"); }
+void AutoSave::初始化货币() { initialise("Rambs.cfg"); }
+void AutoSave::初始化影王数据() { initialise("ywcd.cfg"); }
+void AutoSave::初始化锁定洗练英雄属性() { initialise("upbuttons.cfg"); }
+void AutoSave::初始化幻灵剑主数据() { initialise("hljz.cfg"); }
+void AutoSave::初始化羁绊数据() { initialise("ywcdss.cfg"); }
+void AutoSave::初始化兽魂升星的数据() { initialise("shatasup.cfg"); }
+
+void AutoSave::读取会员档() {
+    eng::SettingsFile file;
+    if (!folder_.load(kMembershipFile, file)) return;
+    FieldReader in(file);
+    in.boolean("huiys", "datas", state_.HeroData.开通会员);
+}
+
+void AutoSave::开始存档() {
+    for (const SaveFile& f : kFiles) writeSaveFile(folder_, state_, f);
+}
+
+AutoSave* findAutoSave(eng::SceneTree& tree) { return dynamic_cast<AutoSave*>(tree.root().child("Auto")); }
+
+}  // namespace game

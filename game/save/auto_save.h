@@ -1,0 +1,72 @@
+#pragma once
+// Auto: the autosave global object. When it enters play it loads its ten files over the global
+// objects (creating each missing one from the current state), reads the membership flag, brings
+// the loaded numbers to their fixed kinds, and from then on rewrites its ten files every half
+// second for as long as the game runs. It stays in the tree across scene changes (an autoload).
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+
+#include "engine/core/node.h"
+#include "engine/core/timer.h"
+#include "game/save/save_folder.h"
+#include "game/save/save_set.h"
+#include "game/state/game_state.h"
+
+namespace game {
+
+// The ten files of Auto in the order the save cycle writes them.
+const std::array<SaveFile, 10>& autoSaveFiles();
+// Looked up by name; nullptr for a file that is not one of the ten.
+const SaveFile* autoSaveFile(std::string_view name);
+
+// The number conversion after the start-up load: in the six records of the heroes that can be
+// owned, Hp, MaxHp, SpellDamage, DefenseValue, Lv, MaxLV and ExpMaxValue become whole numbers
+// (the fraction dropped) and AttackDamage, AttackSpeed and Critical_Strike reals; of the soul
+// totals, damage and max-HP become whole numbers and the other three reals.
+void 读取的数据转换(GameState& state);
+
+class AutoSave : public eng::Node {
+public:
+    static constexpr double kInterval = 0.5;  // seconds between save cycles
+
+    // err: where a failing save is reported, once (nullptr: std::cerr).
+    AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err = nullptr);
+
+    SaveFolder& folder() { return folder_; }
+    eng::Timer* countdown() const { return countdown_; }
+
+    // The start-up load, once, then the countdown starts.
+    void onEnter() override;
+
+    // The start-up steps in their order.
+    void 初始化英雄数据();
+    void 初始化物品数据();
+    void 初始化兽魂数据();
+    void 初始化关卡数据();
+    void 初始化货币();
+    void 读取会员档();  // read only: a missing membership file is not created
+    void 初始化影王数据();
+    void 初始化锁定洗练英雄属性();
+    void 初始化幻灵剑主数据();
+    void 初始化羁绊数据();
+    void 初始化兽魂升星的数据();
+
+    // The save cycle: every file rewritten from the state, in its own order.
+    void 开始存档();
+
+    const char* typeName() const override { return "Auto"; }
+
+private:
+    void initialise(std::string_view file);
+
+    GameState& state_;
+    SaveFolder folder_;
+    eng::Timer* countdown_ = nullptr;
+    bool loaded_ = false;
+};
+
+// The Auto in the tree, or nullptr.
+AutoSave* findAutoSave(eng::SceneTree& tree);
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// The per-user data directory as the save code uses it: loads and writes whole settings files by
+// their bare names, keeps a damaged file aside before replacing it, skips rewriting a file whose
+// content is what this process last wrote or read there, and says once on stderr when saving
+// fails. An empty path is no directory at all: nothing is read or written (a game built without
+// one, as tests and tools build it, keeps everything in memory).
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/settings/settings_file.h"
+
+namespace game {
+
+class SaveFolder {
+public:
+    explicit SaveFolder(std::filesystem::path dir, std::ostream* err = nullptr);  // nullptr: std::cerr
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    bool hasDirectory() const { return !dir_.empty(); }
+    std::filesystem::path pathOf(std::string_view name) const { return dir_ / std::string(name); }
+
+    // Loads the file; false when it is missing or cannot be read (both count as missing). A file
+    // that is there but unreadable is kept aside as NAME.bad by the write that replaces it.
+    bool load(std::string_view name, eng::SettingsFile& file);
+    // The file loaded, but held values the game could not use: keep it aside before the next write.
+    void markDamaged(std::string_view name);
+
+    // Replaces the file with this content. When the content is exactly what this process last
+    // wrote there (or read from it), the file already holds it and nothing is written. False when
+    // the write failed; the first failure is reported on stderr, later ones are not.
+    bool write(std::string_view name, const eng::SettingsFile& file);
+
+    struct Stats {
+        uint64_t written = 0;  // files replaced
+        uint64_t skipped = 0;  // writes left out: the file already held that content
+        uint64_t failed = 0;
+        uint64_t bytes = 0;    // bytes of the files replaced
+    };
+    const Stats& stats() const { return stats_; }
+
+    static constexpr std::string_view kAsideSuffix = ".bad";
+
+private:
+    bool keepAside(const std::string& name);
+    void reportFailure(const std::string& name, const std::string& why);
+
+    std::filesystem::path dir_;
+    std::ostream* err_;
+    std::unordered_map<std::string, std::string> known_;  // name → text the file holds
+    std::unordered_set<std::string> damaged_;            // to keep aside before the next write
+    bool reported_ = false;
+    Stats stats_;
+};
+
+}  // namespace game

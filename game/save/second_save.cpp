@@ -1,0 +1,149 @@
+#include "game/save/second_save.h"
+
+namespace game {
+
+namespace {
+
+using eng::SettingsFile;
+using Kind = Icon::Kind;
+
+constexpr int k九尾灵狐 = 12, k白羽空灵使 = 2;
+
+void writeOwnedHeroes(const GameState& s, SettingsFile& f) {
+    f.set("herolattice", "icon", toValue(s.HeroLattice.GetHeroIcon));
+}
+void readOwnedHeroes(GameState& s, FieldReader& in) {
+    in.icons("herolattice", "icon", Kind::Hero, s.HeroLattice.GetHeroIcon);
+}
+
+void writeCounts(const GameState& s, SettingsFile& f) { f.set("wupdata", "num", toValue(s.Wup.物品数量)); }
+void readCounts(GameState& s, FieldReader& in) {
+    in.counts("wupdata", "num", s.Wup.物品数量);
+    for (int64_t& n : s.Wup.物品数量)
+        if (n < 0) n = 0;
+}
+
+void writeBag(const GameState& s, SettingsFile& f) { f.set("wupdata", "wup", toValue(s.Wup.物品背包)); }
+void readBag(GameState& s, FieldReader& in) { in.icons("wupdata", "wup", Kind::Item, s.Wup.物品背包); }
+
+void writeOwnedSouls(const GameState& s, SettingsFile& f) { f.set("shouhun", "res", toValue(s.Shouhundata.ImageIcon)); }
+void readOwnedSouls(GameState& s, FieldReader& in) { in.icons("shouhun", "res", Kind::Soul, s.Shouhundata.ImageIcon); }
+
+void writeCurrency(const GameState& s, SettingsFile& f) {
+    f.set("baos", "num1", s.HeroData.红宝石数量);
+    f.set("baos2", "num2", s.HeroData.金石);
+}
+void readCurrency(GameState& s, FieldReader& in) {
+    in.integer("baos", "num1", s.HeroData.红宝石数量);
+    in.integer("baos2", "num2", s.HeroData.金石);
+}
+
+void writeStages(const GameState& s, SettingsFile& f) { f.set("gq", "names", toValue(s.EnemyState.关卡信息)); }
+void readStages(GameState& s, FieldReader& in) { in.texts("gq", "names", s.EnemyState.关卡信息); }
+
+void writeEquipped(const GameState& s, SettingsFile& f) {
+    f.set("shouhun", "num", s.Shouhundata.可装备的兽魂数量);
+    f.set("shouhun", "icons", toValue(s.Shouhundata.已上架的兽魂));
+}
+void readEquipped(GameState& s, FieldReader& in) {
+    in.integer("shouhun", "num", s.Shouhundata.可装备的兽魂数量);
+    in.icons("shouhun", "icons", Kind::Soul, s.Shouhundata.已上架的兽魂);
+}
+
+void writeSoulUpgrades(const GameState& s, SettingsFile& f) {
+    const ShouhunGlobal& h = s.Shouhundata;
+    f.set("data", "huli", toValue(*h.souls[k九尾灵狐].当前));
+    f.set("data", "huli2", h.souls[k九尾灵狐].星等);
+    f.set("data", "huli3", toValue(*h.souls[k白羽空灵使].当前));
+    f.set("data", "huli4", h.souls[k白羽空灵使].星等);
+}
+void readSoulUpgrades(GameState& s, FieldReader& in) {
+    // The list of current records is rebuilt around the two records read, so it keeps exactly
+    // nineteen entries that are the current records themselves.
+    ShouhunGlobal& h = s.Shouhundata;
+    h.所有兽魂的属性.clear();
+    in.starLevel("data", "huli2", h.souls[k九尾灵狐].星等);
+    in.record("data", "huli", h.souls[k九尾灵狐].当前);
+    in.record("data", "huli3", h.souls[k白羽空灵使].当前);
+    in.starLevel("data", "huli4", h.souls[k白羽空灵使].星等);
+    h.添加兽魂属性();
+}
+
+void writeHealThreshold(const GameState& s, SettingsFile& f) { f.set("add", "hp", s.AddHp.加血百分比); }
+void readHealThreshold(GameState& s, FieldReader& in) { in.real("add", "hp", s.AddHp.加血百分比); }
+
+constexpr std::array<SaveFile, 9> kFiles{{
+    {"herolattice.cfg", writeOwnedHeroes, readOwnedHeroes},
+    {"allwup.cfg", writeCounts, readCounts},
+    {"allwupicon.cfg", writeBag, readBag},
+    {"allshouhun.cfg", writeOwnedSouls, readOwnedSouls},
+    {"herobaos.cfg", writeCurrency, readCurrency},
+    {"save_gq.cfg", writeStages, readStages},
+    {"shouhundatas.cfg", writeEquipped, readEquipped},
+    {"shouhunj.cfg", writeSoulUpgrades, readSoulUpgrades},
+    {"shouhunssj.cfg", writeHealThreshold, readHealThreshold},
+}};
+
+}  // namespace
+
+const std::array<SaveFile, 9>& secondSaveFiles() { return kFiles; }
+
+const SaveFile* secondSaveFile(std::string_view name) {
+    for (const SaveFile& f : kFiles)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+SecondSave::SecondSave(GameState& state, SaveFolder& folder)
+    : eng::Node("保存对象数据"), state_(state), folder_(folder) {
+    countdown_ = make<eng::Timer>("Timer", kInterval, /*oneShot=*/false);
+    countdown_->timeout.connect(life(), [this] { saveAll(); });
+}
+
+void SecondSave::onEnter() {
+    保存背包里的英雄();
+    create_gq();  // written first, so the stage list loaded by Auto stands
+    保存所有物品数量();
+    保存所有物品();
+    保存所有的兽魂();
+    保存所有的货币();
+    保存关卡信息();
+    已经上阵的兽魂();
+    保存兽的升级数据();
+    保存新的加血百分比();
+    countdown_->start();
+}
+
+void SecondSave::load(std::string_view file) {
+    if (const SaveFile* f = secondSaveFile(file)) initialiseSaveFile(folder_, state_, *f);
+}
+
+void SecondSave::write(std::string_view file) {
+    if (const SaveFile* f = secondSaveFile(file)) writeSaveFile(folder_, state_, *f);
+}
+
+void SecondSave::保存背包里的英雄() { load("herolattice.cfg"); }
+void SecondSave::保存所有物品数量() { load("allwup.cfg"); }
+void SecondSave::保存所有物品() { load("allwupicon.cfg"); }
+void SecondSave::保存所有的兽魂() { load("allshouhun.cfg"); }
+void SecondSave::保存所有的货币() { load("herobaos.cfg"); }
+void SecondSave::保存关卡信息() { load("save_gq.cfg"); }
+void SecondSave::已经上阵的兽魂() { load("shouhundatas.cfg"); }
+void SecondSave::保存兽的升级数据() { load("shouhunj.cfg"); }
+void SecondSave::保存新的加血百分比() { load("shouhunssj.cfg"); }
+
+void SecondSave::create_herolattice_data() { write("herolattice.cfg"); }
+void SecondSave::create_wup_data() { write("allwup.cfg"); }
+void SecondSave::create_wup() { write("allwupicon.cfg"); }
+void SecondSave::create_shouh() { write("allshouhun.cfg"); }
+void SecondSave::create_baos() { write("herobaos.cfg"); }
+void SecondSave::create_gq() { write("save_gq.cfg"); }
+void SecondSave::保存并且创建兽魂数据() { write("shouhundatas.cfg"); }
+void SecondSave::创建并保存升级的数据() { write("shouhunj.cfg"); }
+void SecondSave::创建加血百分比() { write("shouhunssj.cfg"); }
+
+void SecondSave::saveAll() {
+    for (const SaveFile& f : kFiles) writeSaveFile(folder_, state_, f);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// The two currency labels of the top strip: num (rubies) and num_2 (gold stones), each beside
+// its icon. They read their figure every frame, so a change made anywhere shows on the next.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/ui/controls.h"
+#include "game/state/game_state.h"
+
+namespace game {
+
+class CurrencyLabel : public eng::Label {
+public:
+    CurrencyLabel(std::string name, const int64_t& value);
+    void onEnter() override { show(); }
+    void update(double) override { show(); }
+
+private:
+    void show() { text = std::to_string(value_); }
+    const int64_t& value_;
+};
+
+// The left half of the top strip: the ruby pill with num and the gold-stone pill with num_2.
+std::unique_ptr<eng::Control> build货币栏(GameState& state);
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "game/shell/frame_art.h"
+
+#include <cstdio>
+
+#include "game/art/ui.h"
+
+namespace game {
+
+namespace {
+
+std::string hex(eng::Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+std::string sizeKey(eng::Vec2 s) { return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)); }
+
+eng::ImagePtr buttonArt(eng::SceneTree* tree, eng::Vec2 size, art::ButtonState state, eng::Color face,
+                        eng::Color trim) {
+    std::string key = "frame/button/" + sizeKey(size) + "/" + hex(face) + hex(trim) + "/" +
+                      std::to_string(int(state));
+    return cachedArt(tree, key, [&] { return art::makeButton(int(size.x), int(size.y), state, face, trim); });
+}
+
+constexpr eng::Color kTabFace = eng::Color::rgb(0x2e3a56);
+constexpr eng::Color kTabLit = eng::Color::rgb(0xc98a2e);
+constexpr eng::Color kTabTrimDim = eng::Color::rgb(0x8c7a52);
+
+}  // namespace
+
+eng::ImagePtr cachedArt(eng::SceneTree* tree, const std::string& key, const std::function<eng::ImagePtr()>& make) {
+    if (!tree) return make();
+    eng::ImageStore& store = tree->images();
+    if (eng::ImagePtr img = store.get(key)) return img;
+    eng::ImagePtr img = make();
+    store.put(key, img);
+    return img;
+}
+
+eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim) {
+    std::string key = "frame/panel/" + std::to_string(w) + "x" + std::to_string(h) + "/" + hex(base) + hex(trim);
+    return cachedArt(tree, key, [&] { return art::makePanel(w, h, base, trim); });
+}
+
+// --- ArtButton ---
+
+ArtButton::ArtButton(std::string name, std::string text, eng::Vec2 s, eng::Color face, eng::Color trim)
+    : eng::ImageButton(std::move(name)), face(face), trim(trim) {
+    this->text = std::move(text);
+    size = s;
+}
+
+void ArtButton::onEnter() {
+    normal = buttonArt(tree(), size, art::ButtonState::Normal, face, trim);
+    pressedImage = buttonArt(tree(), size, art::ButtonState::Pressed, face, trim);
+    disabledImage = buttonArt(tree(), size, art::ButtonState::Disabled, face, trim);
+}
+
+// --- TabButton ---
+
+TabButton::TabButton(std::string name, std::string text, eng::Vec2 size)
+    : ArtButton(std::move(name), std::move(text), size, kTabFace, kTabTrimDim) {}
+
+void TabButton::onEnter() {
+    ArtButton::onEnter();
+    activeImage_ = buttonArt(tree(), size, art::ButtonState::Normal, kTabLit, kGoldTrim);
+}
+
+void TabButton::draw(eng::Renderer& r) {
+    if (active && !held && !disabled && activeImage_) {
+        eng::Rect g = globalRect();
+        r.drawImage(*activeImage_, g);
+        textColor = eng::Color::rgb(0xfff6dc);
+        drawCaption(r);
+        // A bright bar under the lit tab ties it to the page below.
+        r.fillRect({g.x + 14, g.y + g.h - 3, g.w - 28, 3}, eng::Color::rgb(0xfff0b0));
+        return;
+    }
+    textColor = active ? eng::Color::rgb(0xfff6dc) : eng::Color::rgb(0xb9b4a8);
+    ImageButton::draw(r);
+}
+
+// --- ArtImage ---
+
+ArtImage::ArtImage(std::string name, std::string key, std::function<eng::ImagePtr()> make)
+    : eng::ImageRect(std::move(name)), key_(std::move(key)), make_(std::move(make)) {}
+
+void ArtImage::onEnter() {
+    if (!image && make_) image = cachedArt(tree(), key_, make_);
+}
+
+}  // namespace game

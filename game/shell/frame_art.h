@@ -1,0 +1,53 @@
+#pragma once
+// The main screen's chrome: generated button faces and backdrops, made once per tree and shared
+// through its picture store, so rebuilding the scene after a defeat draws nothing anew.
+#include <functional>
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "engine/ui/controls.h"
+
+namespace game {
+
+inline constexpr eng::Color kGoldTrim = eng::Color::rgb(0xe8c35a);
+
+// The picture under `key` in the tree's store, made by `make` the first time. Without a tree it
+// is simply made.
+eng::ImagePtr cachedArt(eng::SceneTree* tree, const std::string& key, const std::function<eng::ImagePtr()>& make);
+
+// A framed button whose faces (normal, pressed, disabled) are generated for its size and colours
+// when it enters play. The caption is its text.
+class ArtButton : public eng::ImageButton {
+public:
+    ArtButton(std::string name, std::string text, eng::Vec2 size, eng::Color face, eng::Color trim = kGoldTrim);
+    eng::Color face, trim;
+    void onEnter() override;
+};
+
+// A tab of a row of tabs: a framed button that looks lit while its page is the one shown.
+class TabButton : public ArtButton {
+public:
+    TabButton(std::string name, std::string text, eng::Vec2 size);
+    bool active = false;
+    void onEnter() override;
+    void draw(eng::Renderer& r) override;
+
+private:
+    eng::ImagePtr activeImage_;
+};
+
+// A generated framed panel picture of the given size (the look every panel of the frame shares).
+eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
+
+// An image that takes its picture from the store when it enters play.
+class ArtImage : public eng::ImageRect {
+public:
+    ArtImage(std::string name, std::string key, std::function<eng::ImagePtr()> make);
+    void onEnter() override;
+
+private:
+    std::string key_;
+    std::function<eng::ImagePtr()> make_;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/shell/loader.h"
+
+#include "engine/core/scene_tree.h"
+
+namespace game {
+
+void Loader::onEnter() {
+    if (!target.empty()) tree()->changeScene(target);
+}
+
+std::unique_ptr<Loader> make加载器(std::string target) {
+    auto loader = std::make_unique<Loader>();
+    loader->target = std::move(target);
+    return loader;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// ui_down: the main scene's UI root. Toasts and every panel are made on it; it tells Hero where
+// it is (SceneUI) each time it enters play, so every entry into the scene registers afresh.
+#include <memory>
+
+#include "engine/ui/controls.h"
+#include "game/state/game_state.h"
+
+namespace game {
+
+class UiRoot : public eng::OverlayLayer {
+public:
+    static constexpr int kLayer = 10;  // above the scene's other layers: panels sit on top
+
+    explicit UiRoot(GameState& state) : eng::OverlayLayer("ui_down", kLayer), state_(state) {}
+    void onEnter() override { state_.Hero.SceneUI = this; }
+
+private:
+    GameState& state_;
+};
+
+inline std::unique_ptr<UiRoot> buildUiRoot(GameState& state) { return std::make_unique<UiRoot>(state); }
+
+}  // namespace game

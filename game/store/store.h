@@ -1,0 +1,59 @@
+#pragma once
+// Stand-in for the phone store's SDK (TapTap), which this machine does not have: the same calls
+// and result codes. A call is made, reported as the event `store KIND`, and waits for its result
+// code. In the window a small sheet of the store's own asks the player (the sign-in sheet
+// 登录页: agree gives 200, cancel another code); headless the script delivers the code (`login
+// CODE`). The game tells only 200 from every other code.
+#include <optional>
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+
+namespace eng {
+class SceneTree;
+}
+
+namespace game {
+
+// One kind of store call that waits for a result code: made by the game, answered by the
+// store's own sheet or by the script. Reward-video adverts are calls of the same shape.
+struct StoreCall {
+    explicit StoreCall(std::string event) : event(std::move(event)) {}
+    const std::string event;  // the text of the `store` event when the call is made
+    bool waiting = false;
+    // The result: code, then a data text (not used by the game).
+    eng::Signal<int, const std::string&> result;
+};
+
+class Store : public eng::Node {
+public:
+    static constexpr int kLoginSuccess = 200;
+    static constexpr int kLoginCancelled = 499;  // the sheet's cancel
+
+    // Sheet: the store's own sheets answer (the window). Scripted: the script answers.
+    enum class Mode { Sheet, Scripted };
+
+    Store();
+    Mode mode = Mode::Sheet;
+
+    // The account login call, without arguments; its result comes through loginCall.result.
+    void startLogin();
+    StoreCall loginCall{"login"};
+
+    // Hands a waiting call its result. False when no such call is waiting.
+    bool deliver(StoreCall& call, int code, const std::string& data = "");
+
+    const char* typeName() const override { return "Store"; }
+
+private:
+    void begin(StoreCall& call);
+    void showLoginSheet();
+
+    eng::Ref<eng::Node> sheet_;
+};
+
+// The store in the tree (an autoload), or nullptr.
+Store* findStore(eng::SceneTree& tree);
+
+}  // namespace game
