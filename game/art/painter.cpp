@@ -134,6 +134,18 @@ void Painter::updateInverse() {
     pxPerUnit_ = std::max(tf_.scaleFactor(), 1e-4f);
 }
 
+void Painter::grow(int x0, int y0, int x1, int y1) {
+    dirty_[0] = std::min(dirty_[0], std::max(0, x0));
+    dirty_[1] = std::min(dirty_[1], std::max(0, y0));
+    dirty_[2] = std::max(dirty_[2], std::min(img_.width() - 1, x1));
+    dirty_[3] = std::max(dirty_[3], std::min(img_.height() - 1, y1));
+}
+
+Rect Painter::touched() const {
+    if (dirty_[2] < dirty_[0]) return {};
+    return {float(dirty_[0]), float(dirty_[1]), float(dirty_[2] - dirty_[0] + 1), float(dirty_[3] - dirty_[1] + 1)};
+}
+
 void Painter::save() { stack_.push_back(tf_); }
 void Painter::restore() {
     if (stack_.empty()) return;
@@ -153,25 +165,55 @@ void Painter::blendPixel(uint32_t& dst, Color c, float cover) {
 
 template <class Sdf>
 void Painter::fillSdf(float x0, float y0, float x1, float y1, const Sdf& sdf, const Paint& p) {
-    if (img_.empty() || alpha_ <= 0) return;
-    // Pixel bounds of the transformed local box.
-    Vec2 cs[4] = {tf_.apply({x0, y0}), tf_.apply({x1, y0}), tf_.apply({x0, y1}), tf_.apply({x1, y1})};
-    float minx = cs[0].x, maxx = cs[0].x, miny = cs[0].y, maxy = cs[0].y;
-    for (auto& v : cs) {
-        minx = std::min(minx, v.x);
-        maxx = std::max(maxx, v.x);
-        miny = std::min(miny, v.y);
-        maxy = std::max(maxy, v.y);
+    Vec2 box[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    fillSdfHull(box, 4, sdf, p);
+}
+
+template <class Sdf>
+void Painter::fillSdfHull(const Vec2* hull, int n, const Sdf& sdf, const Paint& p) {
+    if (img_.empty() || alpha_ <= 0 || n < 3) return;
+    // The convex hull in pixels; each row is visited only where it crosses the hull.
+    Vec2 h[8];
+    n = std::min(n, 8);
+    float miny = 1e30f, maxy = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        h[i] = tf_.apply(hull[i]);
+        miny = std::min(miny, h[i].y);
+        maxy = std::max(maxy, h[i].y);
     }
-    int ix0 = std::max(0, int(std::floor(minx)) - 1), iy0 = std::max(0, int(std::floor(miny)) - 1);
-    int ix1 = std::min(img_.width() - 1, int(std::ceil(maxx)) + 1);
+    int iy0 = std::max(0, int(std::floor(miny)) - 1);
     int iy1 = std::min(img_.height() - 1, int(std::ceil(maxy)) + 1);
-    if (ix0 > ix1 || iy0 > iy1) return;
+    if (iy0 > iy1) return;
     uint32_t* px = img_.pixels();
     const int w = img_.width();
-    const bool solid = p.kind == Paint::Kind::Solid;
+    const bool solid = p.kind == Paint::Kind::Solid, linear = p.kind == Paint::Kind::Linear;
+    auto colour = [&](Vec2 q) {
+        if (solid) return p.c0;
+        if (linear) return mix(p.c0, p.c1, p.gx * q.x + p.gy * q.y + p.g0);
+        return p.at(q);
+    };
     for (int y = iy0; y <= iy1; ++y) {
         float fy = y + 0.5f;
+        // Span of the hull on this row, over the row's full height.
+        float lo = 1e30f, hi = -1e30f;
+        for (int i = 0; i < n; ++i) {
+            Vec2 a = h[i], b = h[(i + 1) % n];
+            float ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
+            if (yb < fy - 0.5f || ya > fy + 0.5f) continue;
+            if (yb - ya < 1e-4f) {
+                lo = std::min({lo, a.x, b.x});
+                hi = std::max({hi, a.x, b.x});
+                continue;
+            }
+            for (float yy : {std::max(ya, fy - 0.5f), std::min(yb, fy + 0.5f)}) {
+                float xx = a.x + (b.x - a.x) * (yy - a.y) / (b.y - a.y);
+                lo = std::min(lo, xx);
+                hi = std::max(hi, xx);
+            }
+        }
+        if (lo > hi) continue;
+        int ix0 = std::max(0, int(std::floor(lo)) - 1), ix1 = std::min(w - 1, int(std::ceil(hi)) + 1);
+        uint32_t* row = px + size_t(y) * w;
         for (int x = ix0; x <= ix1; ++x) {
             float fx = x + 0.5f;
             Vec2 q{inv_.a * fx + inv_.c * fy + inv_.tx, inv_.b * fx + inv_.d * fy + inv_.ty};
@@ -184,25 +226,37 @@ void Painter::fillSdf(float x0, float y0, float x1, float y1, const Sdf& sdf, co
             if (d < -2) {
                 // Deep inside: the next pixels are covered too, no need to measure them.
                 int run = std::min(int(-d * 0.8f) - 1, ix1 - x);
-                Color c0 = solid ? p.c0 : p.at(q);
+                Color c0 = colour(q);
                 // Most gradients barely change along a run: one colour does when both ends agree.
-                bool flat = solid || c0 == p.at({q.x + inv_.a * run, q.y + inv_.b * run});
-                uint32_t* row = px + size_t(y) * w + x;
+                bool flat = solid || c0 == colour({q.x + inv_.a * run, q.y + inv_.b * run});
                 for (int k = 0; k <= run; ++k)
-                    blendPixel(row[k], flat ? c0 : p.at({q.x + inv_.a * k, q.y + inv_.b * k}), 1.f);
+                    blendPixel(row[x + k], flat ? c0 : colour({q.x + inv_.a * k, q.y + inv_.b * k}), 1.f);
                 x += run;
                 continue;
             }
-            float cover = clamp01(0.5f - d);
-            blendPixel(px[size_t(y) * w + x], solid ? p.c0 : p.at(q), cover);
+            blendPixel(row[x], colour(q), clamp01(0.5f - d));
         }
     }
+    grow(int(std::floor(h[0].x)), iy0, int(std::ceil(h[0].x)), iy1);
+    for (int i = 1; i < n; ++i) grow(int(std::floor(h[i].x)) - 1, iy0, int(std::ceil(h[i].x)) + 1, iy1);
 }
+
+namespace {
+// A regular octagon just outside a circle of radius r.
+void octagon(Vec2 c, float r, Vec2* out) {
+    float k = r * 1.0824f;  // 1 / cos(pi / 8)
+    for (int i = 0; i < 8; ++i) {
+        float a = (i + 0.5f) * 0.785398f;
+        out[i] = {c.x + std::cos(a) * k, c.y + std::sin(a) * k};
+    }
+}
+}  // namespace
 
 void Painter::circle(Vec2 c, float r, const Paint& p) {
     if (r <= 0) return;
-    fillSdf(c.x - r, c.y - r, c.x + r, c.y + r,
-            [&](Vec2 q) { return len(q.x - c.x, q.y - c.y) - r; }, p);
+    Vec2 hull[8];
+    octagon(c, r + 1.f / pxPerUnit_, hull);
+    fillSdfHull(hull, 8, [&](Vec2 q) { return len(q.x - c.x, q.y - c.y) - r; }, p);
 }
 
 void Painter::ring(Vec2 c, float r, float width, const Paint& p) {
@@ -252,21 +306,24 @@ void Painter::line(Vec2 a, Vec2 b, float width, const Paint& p) { taper(a, b, wi
 void Painter::taper(Vec2 a, Vec2 b, float wa, float wb, const Paint& p) {
     float r1 = std::max(wa, 0.f) / 2, r2 = std::max(wb, 0.f) / 2;
     if (r1 <= 0 && r2 <= 0) return;
-    float e = std::max(r1, r2);
+    // An oriented box around the segment, a pixel wider than the stroke.
+    float e = std::max(r1, r2) + 1.f / pxPerUnit_;
+    Vec2 ba = b - a;
+    float l = len(ba.x, ba.y);
+    Vec2 u = l > 1e-6f ? ba * (1 / l) : Vec2{1, 0}, n{-u.y, u.x};
+    Vec2 hull[4] = {a - u * e - n * e, b + u * e - n * e, b + u * e + n * e, a - u * e + n * e};
     if (std::abs(r1 - r2) < 1e-3f) {
-        Vec2 ba = b - a;
         float l2 = std::max(dot(ba, ba), 1e-8f);
-        fillSdf(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e, std::max(a.y, b.y) + e,
-                [&](Vec2 q) {
-                    Vec2 pa = q - a;
-                    float h = clamp01(dot(pa, ba) / l2);
-                    return len(pa.x - ba.x * h, pa.y - ba.y * h) - r1;
-                },
-                p);
+        fillSdfHull(hull, 4,
+                    [&](Vec2 q) {
+                        Vec2 pa = q - a;
+                        float h = clamp01(dot(pa, ba) / l2);
+                        return len(pa.x - ba.x * h, pa.y - ba.y * h) - r1;
+                    },
+                    p);
         return;
     }
-    fillSdf(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e,
-            std::max(a.y, b.y) + e, [&](Vec2 q) { return roundCone(q, a, b, r1, r2); }, p);
+    fillSdfHull(hull, 4, [&](Vec2 q) { return roundCone(q, a, b, r1, r2); }, p);
 }
 
 void Painter::stroke(std::span<const Vec2> pts, float w0, float w1, const Paint& p) {
@@ -301,6 +358,7 @@ void Painter::polygon(std::span<const Vec2> local, const Paint& p) {
     int iy0 = std::max(0, int(std::floor(miny))), iy1 = std::min(img_.height() - 1, int(std::ceil(maxy)));
     int ix0 = std::max(0, int(std::floor(minx))), ix1 = std::min(img_.width() - 1, int(std::ceil(maxx)));
     if (iy0 > iy1 || ix0 > ix1) return;
+    grow(ix0, iy0, ix1, iy1);
     const int span = ix1 - ix0 + 1;
     acc_.assign(size_t(span) + 2, 0.f);
     struct Cross {
@@ -393,6 +451,7 @@ void Painter::glow(Vec2 c, float r, Color col) {
     }
     int ix0 = std::max(0, int(minx)), iy0 = std::max(0, int(miny));
     int ix1 = std::min(img_.width() - 1, int(maxx) + 1), iy1 = std::min(img_.height() - 1, int(maxy) + 1);
+    grow(ix0, iy0, ix1, iy1);
     uint32_t* px = img_.pixels();
     const int w = img_.width();
     float ir = 1.f / r;
@@ -408,6 +467,7 @@ void Painter::glow(Vec2 c, float r, Color col) {
 }
 
 void Painter::fill(const Paint& p) {
+    grow(0, 0, img_.width() - 1, img_.height() - 1);
     uint32_t* px = img_.pixels();
     const int w = img_.width();
     for (int y = 0; y < img_.height(); ++y)

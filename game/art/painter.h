@@ -89,10 +89,15 @@ public:
     void glow(Vec2 c, float r, Color col);
     // Every pixel of the image (ignores the transform).
     void fill(const Paint& p);
+    // Pixel bounds of everything drawn so far (empty when nothing was).
+    Rect touched() const;
 
 private:
     template <class Sdf>
     void fillSdf(float x0, float y0, float x1, float y1, const Sdf& sdf, const Paint& p);
+    template <class Sdf>
+    void fillSdfHull(const Vec2* hull, int n, const Sdf& sdf, const Paint& p);
+    void grow(int x0, int y0, int x1, int y1);
     void updateInverse();
     void blendPixel(uint32_t& dst, Color c, float cover);
 
@@ -102,6 +107,7 @@ private:
     float alpha_ = 1;
     std::vector<Affine> stack_;
     std::vector<float> acc_;  // polygon coverage row
+    int dirty_[4] = {1 << 30, 1 << 30, -1, -1};
 };
 
 // Colour arithmetic.

@@ -1,0 +1,107 @@
+// Short sound effects.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "game/audio/synth.h"
+#include "game/audio/voices.h"
+
+namespace game::audio {
+
+namespace {
+
+using voice::Inst;
+
+int samples(float sec) { return int(sec * kSampleRate); }
+
+eng::StreamPtr finish(std::vector<float>& mix, const char* name, float peakLevel) {
+    // Short fades so the effect starts and stops without a click.
+    const int edge = std::min<int>(int(mix.size()) / 4, kSampleRate / 500);
+    for (int i = 0; i < edge; ++i) {
+        float k = float(i) / edge;
+        mix[size_t(i)] *= k;
+        mix[mix.size() - 1 - size_t(i)] *= k;
+    }
+    float peak = 1e-6f;
+    for (float v : mix) peak = std::max(peak, std::abs(v));
+    float scale = peakLevel * 32767.f / peak;
+    auto s = std::make_shared<eng::AudioStream>();
+    s->name = name;
+    s->sampleRate = kSampleRate;
+    s->loop = false;
+    s->samples.resize(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) s->samples[i] = int16_t(std::lround(mix[i] * scale));
+    return s;
+}
+
+}  // namespace
+
+eng::StreamPtr makeEffect(Effect e) {
+    switch (e) {
+        case Effect::Hit: {
+            // A burst of filtered noise over a falling thump.
+            std::vector<float> m(size_t(samples(0.15f)), 0.f);
+            voice::Noise nz{0x1234567u};
+            float lp = 0, ph = 0;
+            for (size_t i = 0; i < m.size(); ++i) {
+                float t = float(i) / kSampleRate;
+                lp += 0.35f * (nz.next() - lp);
+                float noise = lp * std::exp(-t / 0.03f);
+                float f = 50 + 130 * std::exp(-t / 0.025f);
+                float thump = voice::sine(ph) * std::exp(-t / 0.06f);
+                ph += f / kSampleRate;
+                float tail = std::min(1.f, float(m.size() - i) / samples(0.03f));
+                m[i] = (noise * 0.9f + thump) * tail;
+            }
+            return finish(m, "sfx_hit", 0.8f);
+        }
+        case Effect::LevelUp: {
+            // A rising pentatonic arpeggio ending on a held, shimmering top note.
+            std::vector<float> m(size_t(samples(0.6f)), 0.f);
+            const int notes[] = {72, 76, 79, 84, 88};
+            int limit = int(m.size());
+            for (int k = 0; k < 5; ++k) {
+                int st = samples(0.07f * k);
+                int gate = k == 4 ? limit - st - samples(0.12f) : samples(0.09f);
+                float hz = voice::midiHz(float(notes[k]));
+                voice::note(m, Inst::Square, st, gate, limit, hz, 0.22f, uint32_t(k));
+                voice::note(m, Inst::Bell, st, gate, limit, hz * 2, 0.18f, uint32_t(k + 9));
+            }
+            return finish(m, "sfx_levelup", 0.7f);
+        }
+        case Effect::Heal: {
+            // Soft high bells with a fast tremolo, over a breath of airy noise.
+            std::vector<float> m(size_t(samples(0.5f)), 0.f);
+            const int notes[] = {81, 88, 93, 100};
+            for (int k = 0; k < 4; ++k)
+                voice::note(m, Inst::Bell, samples(0.06f * k), samples(0.3f), int(m.size()), voice::midiHz(float(notes[k])),
+                            0.25f, uint32_t(k + 3));
+            voice::Noise nz{0xbeefu};
+            float a = 0, b = 0, trem = 0;
+            for (size_t i = 0; i < m.size(); ++i) {
+                float t = float(i) / kSampleRate;
+                float x = nz.next();
+                a += 0.3f * (x - a);
+                b += 0.3f * (a - b);
+                float swell = std::sin(3.14159f * std::min(1.f, t / 0.5f));
+                m[i] = m[i] * (0.75f + 0.25f * voice::sine(trem)) + (a - b) * 0.25f * swell;
+                trem += 14.f / kSampleRate;
+            }
+            return finish(m, "sfx_heal", 0.6f);
+        }
+        case Effect::Button: {
+            std::vector<float> m(size_t(samples(0.05f)), 0.f);
+            float ph = 0;
+            for (size_t i = 0; i < m.size(); ++i) {
+                float t = float(i) / kSampleRate;
+                float f = 1000 + 500 * std::exp(-t / 0.01f);
+                m[i] = voice::sine(ph) * std::exp(-t / 0.014f);
+                ph += f / kSampleRate;
+            }
+            return finish(m, "sfx_button", 0.6f);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace game::audio
