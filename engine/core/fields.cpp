@@ -22,6 +22,14 @@ void FieldTable::bind(std::string name, long long& v) {
     });
 }
 
+void FieldTable::bind(std::string name, long& v) {
+    add(std::move(name), [&v] { return Json(v); }, [&v](const Json& j) {
+        if (!j.is_number_integer()) return false;
+        v = j.get<long>();
+        return true;
+    });
+}
+
 void FieldTable::bind(std::string name, int& v) {
     add(std::move(name), [&v] { return Json(v); }, [&v](const Json& j) {
         if (!j.is_number_integer()) return false;

@@ -24,6 +24,7 @@ public:
 
     // Plain fields bound by reference.
     void bind(std::string name, long long& v);
+    void bind(std::string name, long& v);
     void bind(std::string name, int& v);
     void bind(std::string name, double& v);
     void bind(std::string name, bool& v);

@@ -125,9 +125,9 @@ void pagoda(Painter& p, Vec2 foot, float h, Color col, Color window) {
         p.rect({foot.x - bw * 0.12f, y - th * 0.75f, bw * 0.24f, th * 0.4f}, window);
         // Roof with upturned eaves.
         float rw = bw * 0.85f, ry = y - th;
-        Vec2 roof[] = {{foot.x - rw, ry + th * 0.05f}, {foot.x - rw * 0.75f, ry + th * 0.18f},
+        Vec2 roof[] = {{foot.x - rw, ry + th * 0.05f},         {foot.x - rw * 0.75f, ry + th * 0.18f},
                        {foot.x + rw * 0.75f, ry + th * 0.18f}, {foot.x + rw, ry + th * 0.05f},
-                       {foot.x + rw * 0.6f, ry - th * 0.22f}, {foot.x - rw * 0.6f, ry - th * 0.22f}};
+                       {foot.x + rw * 0.6f, ry - th * 0.22f},  {foot.x - rw * 0.6f, ry - th * 0.22f}};
         p.polygon(roof, darken(col, 0.15f));
         y = ry - th * 0.2f;
     }
@@ -160,10 +160,11 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
         case Scenery::Moon: {
             Vec2 at{c.W * rng.range(0.15f, 0.85f), base};
             p.glow(at, size * 4, scaleAlpha(l.color, 0.35f));
-            p.circle(at, size, Paint::radial(lighten(l.color, 0.4f), l.color, at - Vec2{size * 0.3f, size * 0.3f}, size * 1.4f));
+            p.circle(at, size,
+                     Paint::radial(lighten(l.color, 0.4f), l.color, at - Vec2{size * 0.3f, size * 0.3f}, size * 1.4f));
             for (int i = 0; i < 5; ++i)
-                p.circle(at + Vec2{rng.range(-0.6f, 0.6f), rng.range(-0.6f, 0.6f)} * size, size * rng.range(0.08f, 0.2f),
-                         scaleAlpha(darken(l.color, 0.2f), 0.5f));
+                p.circle(at + Vec2{rng.range(-0.6f, 0.6f), rng.range(-0.6f, 0.6f)} * size,
+                         size * rng.range(0.08f, 0.2f), scaleAlpha(darken(l.color, 0.2f), 0.5f));
             break;
         }
         case Scenery::Stars: {
@@ -248,7 +249,8 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
             // Lit crests.
             for (size_t i = 1; i + 1 < ys.size(); ++i)
                 if (ys[i] < ys[i - 1] && ys[i] <= ys[i + 1])
-                    p.taper({i * 6.f - 40, ys[i] + 12}, {i * 6.f, ys[i] + 1}, 0.5f, 3, scaleAlpha(lighten(l.color, 0.45f), 0.7f));
+                    p.taper({i * 6.f - 40, ys[i] + 12}, {i * 6.f, ys[i] + 1}, 0.5f, 3,
+                            scaleAlpha(lighten(l.color, 0.45f), 0.7f));
             break;
         }
         case Scenery::Forest:
@@ -257,8 +259,10 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
             for (int i = 0; i < n; ++i) {
                 float x = (i + rng.range(0, 1)) / n * c.W, h = size * rng.range(0.6f, 1.f);
                 Vec2 foot{x, base + rng.range(-0.05f, 0.05f) * size};
-                if (l.kind == Scenery::Forest) tree(p, foot, h, l.color, rng);
-                else pine(p, foot, h, l.color);
+                if (l.kind == Scenery::Forest)
+                    tree(p, foot, h, l.color, rng);
+                else
+                    pine(p, foot, h, l.color);
             }
             p.rect({0, base - 2, c.W, c.H - base + 2}, darken(l.color, 0.15f));
             break;
@@ -267,7 +271,8 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
             int n = count(5);
             for (int i = 0; i < n; ++i) {
                 float x = (i + rng.range(0.2f, 0.8f)) / n * c.W;
-                deadTree(p, {x, base}, size * rng.range(0.3f, 0.45f), rng.range(-0.15f, 0.15f), size * 0.06f, 3, l.color, rng);
+                deadTree(p, {x, base}, size * rng.range(0.3f, 0.45f), rng.range(-0.15f, 0.15f), size * 0.06f, 3,
+                         l.color, rng);
             }
             break;
         }
@@ -277,7 +282,8 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
                 float x = (i + rng.range(0, 1)) / n * c.W, w = rng.range(5, 10);
                 float top = base - size * rng.range(0.7f, 1.1f);
                 Color col = mix(l.color, darken(l.color, 0.3f), rng.next());
-                p.rect({x - w / 2, top, w, c.H - top}, Paint::linear(lighten(col, 0.25f), darken(col, 0.2f), {x - w / 2, 0}, {x + w / 2, 0}));
+                p.rect({x - w / 2, top, w, c.H - top},
+                       Paint::linear(lighten(col, 0.25f), darken(col, 0.2f), {x - w / 2, 0}, {x + w / 2, 0}));
                 for (float y = top + 30; y < c.H; y += rng.range(34, 50)) {
                     p.line({x - w / 2 - 1, y}, {x + w / 2 + 1, y}, 2, darken(col, 0.3f));
                     if (rng.next() < 0.35f) {
@@ -304,14 +310,16 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
         }
         case Scenery::Volcano: {
             float cx = c.W * rng.range(0.35f, 0.65f), top = base - size, hw = c.W * 0.38f, cw = c.W * 0.06f;
-            Vec2 cone[] = {{cx - hw, base}, {cx - cw, top}, {cx - cw * 0.4f, top + 6}, {cx + cw * 0.4f, top + 6},
-                           {cx + cw, top}, {cx + hw, base}};
+            Vec2 cone[] = {{cx - hw, base},           {cx - cw, top}, {cx - cw * 0.4f, top + 6},
+                           {cx + cw * 0.4f, top + 6}, {cx + cw, top}, {cx + hw, base}};
             p.polygon(cone, layerPaint(l, top, base));
             Color lava = Color::rgb(0xff7a20);
             p.glow({cx, top}, cw * 3, scaleAlpha(lava, 0.8f));
             for (int k = 0; k < 4; ++k) {
                 float sx = cx + rng.range(-cw, cw);
-                Vec2 s[] = {{sx, top + 3}, {sx + rng.range(-20, 20), top + size * 0.3f}, {sx + rng.range(-50, 50), top + size * rng.range(0.5f, 0.8f)}};
+                Vec2 s[] = {{sx, top + 3},
+                            {sx + rng.range(-20, 20), top + size * 0.3f},
+                            {sx + rng.range(-50, 50), top + size * rng.range(0.5f, 0.8f)}};
                 p.stroke(s, 5, 1, scaleAlpha(lava, 0.85f));
             }
             for (int k = 0; k < 7; ++k) {
@@ -344,10 +352,16 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
                     p.polygon(vault, stone);
                     continue;
                 }
-                Vec2 col[] = {{x - w / 2, base}, {x - w / 2, base - h}, {x - w * 0.1f, base - h - w * 0.4f},
-                              {x + w * 0.15f, base - h + w * 0.2f}, {x + w / 2, base - h - w * 0.2f}, {x + w / 2, base}};
+                Vec2 col[] = {{x - w / 2, base},
+                              {x - w / 2, base - h},
+                              {x - w * 0.1f, base - h - w * 0.4f},
+                              {x + w * 0.15f, base - h + w * 0.2f},
+                              {x + w / 2, base - h - w * 0.2f},
+                              {x + w / 2, base}};
                 p.polygon(col, stone);
-                for (int k = 1; k < 4; ++k) p.line({x - w / 2 + k * w / 4, base - h + 6}, {x - w / 2 + k * w / 4, base}, 1.2f, darken(l.color, 0.2f));
+                for (int k = 1; k < 4; ++k)
+                    p.line({x - w / 2 + k * w / 4, base - h + 6}, {x - w / 2 + k * w / 4, base}, 1.2f,
+                           darken(l.color, 0.2f));
                 p.rect({x - w * 0.7f, base - 8, w * 1.4f, 8}, stone);
             }
             break;
@@ -375,7 +389,8 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
                 p.ellipse({x, y}, w * 1.02f, w * 0.14f, Color::rgb(0x6ab84a));
                 p.ellipse({x, y - w * 0.04f}, w * 0.9f, w * 0.08f, Color::rgb(0x8ad860));
                 tree(p, {x + w * 0.3f, y}, w * 0.6f, Color::rgb(0x4a9a3a), rng);
-                p.rect({x - w * 0.6f, y + 2, 4, w * 0.9f}, Paint::vertical(scaleAlpha(kWhite, 0.8f), kWhite.withAlpha(0), y, y + w));
+                p.rect({x - w * 0.6f, y + 2, 4, w * 0.9f},
+                       Paint::vertical(scaleAlpha(kWhite, 0.8f), kWhite.withAlpha(0), y, y + w));
             }
             break;
         }
@@ -404,7 +419,8 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
                 p.glow(foot + Vec2{0, -h * 0.4f}, h * 0.9f, scaleAlpha(l.color, 0.35f));
                 int k = 3 + rng.pick(3);
                 for (int j = 0; j < k; ++j)
-                    crystal(p, foot + Vec2{rng.range(-h * 0.2f, h * 0.2f), 0}, h * rng.range(0.45f, 1.f), rng.range(-0.6f, 0.6f), l.color);
+                    crystal(p, foot + Vec2{rng.range(-h * 0.2f, h * 0.2f), 0}, h * rng.range(0.45f, 1.f),
+                            rng.range(-0.6f, 0.6f), l.color);
             }
             break;
         }
@@ -432,16 +448,20 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
         }
         case Scenery::Waterfall: {
             float x = c.W * rng.range(0.25f, 0.75f), w = c.W * 0.05f, top = base - size;
-            p.rect({x - w, top, 2 * w, size}, Paint::vertical(scaleAlpha(l.color, 0.9f), scaleAlpha(lighten(l.color, 0.3f), 0.95f), top, base));
+            p.rect({x - w, top, 2 * w, size},
+                   Paint::vertical(scaleAlpha(l.color, 0.9f), scaleAlpha(lighten(l.color, 0.3f), 0.95f), top, base));
             for (int k = 0; k < 7; ++k) {
                 float sx = x - w + rng.range(0.1f, 0.9f) * 2 * w;
                 p.line({sx, top + rng.range(0, size * 0.3f)}, {sx, base}, 1.5f, scaleAlpha(kWhite, 0.6f));
             }
-            for (int k = 0; k < 6; ++k) p.circle({x + rng.range(-w * 1.5f, w * 1.5f), base}, w * rng.range(0.5f, 0.9f), scaleAlpha(kWhite, 0.5f));
+            for (int k = 0; k < 6; ++k)
+                p.circle({x + rng.range(-w * 1.5f, w * 1.5f), base}, w * rng.range(0.5f, 0.9f),
+                         scaleAlpha(kWhite, 0.5f));
             break;
         }
         case Scenery::Lake: {
-            p.rect({0, base, c.W, size}, Paint::vertical(lighten(l.color, 0.15f), darken(l.color, 0.15f), base, base + size));
+            p.rect({0, base, c.W, size},
+                   Paint::vertical(lighten(l.color, 0.15f), darken(l.color, 0.15f), base, base + size));
             for (int k = 0; k < 22; ++k) {
                 float y = base + rng.range(0.05f, 0.95f) * size, x = rng.range(0, c.W), len = rng.range(20, 90);
                 p.line({x, y}, {x + len, y}, 1.5f, scaleAlpha(lighten(l.color, 0.55f), 0.5f));
@@ -482,7 +502,9 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
                 if (l.kind == Scenery::Embers) q.y = c.H - std::sqrt(rng.next()) * c.H * 0.9f;
                 float s = rng.range(0.6f, 1.4f);
                 switch (l.kind) {
-                    case Scenery::Snowfall: p.circle(q, 1.2f + s, scaleAlpha(l.color, 0.85f)); break;
+                    case Scenery::Snowfall:
+                        p.circle(q, 1.2f + s, scaleAlpha(l.color, 0.85f));
+                        break;
                     case Scenery::Embers:
                         p.glow(q, 6 * s, scaleAlpha(l.color, 0.6f));
                         p.circle(q, 1.2f * s, lighten(l.color, 0.5f));
@@ -492,7 +514,9 @@ void drawLayer(Ctx& c, const SceneryLayer& l, uint32_t seed) {
                         p.glow(q, 9 * s, scaleAlpha(l.color, 0.55f));
                         p.circle(q, 1.5f, lighten(l.color, 0.6f));
                         break;
-                    default: p.ellipse(q, 3.5f * s, 2 * s, scaleAlpha(l.color, 0.85f), rng.range(0, 3)); break;
+                    default:
+                        p.ellipse(q, 3.5f * s, 2 * s, scaleAlpha(l.color, 0.85f), rng.range(0, 3));
+                        break;
                 }
             }
             break;
@@ -508,12 +532,13 @@ void decor(Ctx& c, Decor d, Vec2 at, float s, Rng& rng) {
         case Decor::Grass:
             for (int k = 0; k < 5; ++k) {
                 float ang = (k - 2) * 0.3f + rng.range(-0.1f, 0.1f);
-                p.taper(at + Vec2{(k - 2) * 2.f * s, 0}, at + Vec2{std::sin(ang) * 14 * s, -std::cos(ang) * 16 * s}, 3 * s, 0.4f,
-                        k % 2 ? col : lighten(col, 0.15f));
+                p.taper(at + Vec2{(k - 2) * 2.f * s, 0}, at + Vec2{std::sin(ang) * 14 * s, -std::cos(ang) * 16 * s},
+                        3 * s, 0.4f, k % 2 ? col : lighten(col, 0.15f));
             }
             break;
         case Decor::Flowers: {
-            const Color petals[] = {Color::rgb(0xff6a8a), Color::rgb(0xffd04a), Color::rgb(0xf0f0ff), Color::rgb(0xc07aff)};
+            const Color petals[] = {Color::rgb(0xff6a8a), Color::rgb(0xffd04a), Color::rgb(0xf0f0ff),
+                                    Color::rgb(0xc07aff)};
             for (int k = 0; k < 3; ++k) {
                 Vec2 top = at + Vec2{(k - 1) * 7 * s, -rng.range(10, 18) * s};
                 p.line(at + Vec2{(k - 1) * 4 * s, 0}, top, 1.4f * s, col);
@@ -542,7 +567,8 @@ void decor(Ctx& c, Decor d, Vec2 at, float s, Rng& rng) {
         case Decor::Cacti: {
             Color cc = Color::rgb(0x4a8a4a);
             float h = rng.range(30, 46) * s, w = 8 * s;
-            p.line(at, at + Vec2{0, -h}, w, Paint::linear(lighten(cc, 0.2f), darken(cc, 0.2f), at - Vec2{w / 2, 0}, at + Vec2{w / 2, 0}));
+            p.line(at, at + Vec2{0, -h}, w,
+                   Paint::linear(lighten(cc, 0.2f), darken(cc, 0.2f), at - Vec2{w / 2, 0}, at + Vec2{w / 2, 0}));
             Vec2 a1[] = {at + Vec2{0, -h * 0.45f}, at + Vec2{-w * 1.5f, -h * 0.45f}, at + Vec2{-w * 1.5f, -h * 0.75f}};
             Vec2 a2[] = {at + Vec2{0, -h * 0.6f}, at + Vec2{w * 1.4f, -h * 0.6f}, at + Vec2{w * 1.4f, -h * 0.85f}};
             p.stroke(a1, w * 0.75f, w * 0.7f, cc);
@@ -584,7 +610,8 @@ void decor(Ctx& c, Decor d, Vec2 at, float s, Rng& rng) {
         }
         case Decor::Crystals:
             p.glow(at + Vec2{0, -8 * s}, 20 * s, scaleAlpha(col, 0.4f));
-            for (int k = 0; k < 3; ++k) crystal(p, at + Vec2{(k - 1) * 4 * s, 0}, (14 + k * 6) * s * (k == 1 ? 1.3f : 1), (k - 1) * 0.5f, col);
+            for (int k = 0; k < 3; ++k)
+                crystal(p, at + Vec2{(k - 1) * 4 * s, 0}, (14 + k * 6) * s * (k == 1 ? 1.3f : 1), (k - 1) * 0.5f, col);
             break;
         case Decor::Lanterns: {
             float h = 44 * s;
@@ -592,7 +619,8 @@ void decor(Ctx& c, Decor d, Vec2 at, float s, Rng& rng) {
             p.line(at + Vec2{0, -h}, at + Vec2{10 * s, -h}, 2 * s, Color::rgb(0x4a3020));
             Vec2 l = at + Vec2{10 * s, -h + 11 * s};
             p.glow(l, 22 * s, scaleAlpha(Color::rgb(0xffa040), 0.5f));
-            p.ellipse(l, 6 * s, 8 * s, Paint::vertical(Color::rgb(0xff5a3a), Color::rgb(0xb02020), l.y - 8 * s, l.y + 8 * s));
+            p.ellipse(l, 6 * s, 8 * s,
+                      Paint::vertical(Color::rgb(0xff5a3a), Color::rgb(0xb02020), l.y - 8 * s, l.y + 8 * s));
             p.rect({l.x - 3 * s, l.y - 9.5f * s, 6 * s, 2 * s}, Color::rgb(0xf0c040));
             p.rect({l.x - 3 * s, l.y + 7.5f * s, 6 * s, 2 * s}, Color::rgb(0xf0c040));
             p.line(l + Vec2{0, 9.5f * s}, l + Vec2{0, 14 * s}, 1.2f * s, Color::rgb(0xf0c040));
@@ -604,7 +632,8 @@ void decor(Ctx& c, Decor d, Vec2 at, float s, Rng& rng) {
             break;
         case Decor::Stumps: {
             Color wood = Color::rgb(0x7a5232);
-            p.rect({at.x - 8 * s, at.y - 12 * s, 16 * s, 12 * s}, Paint::linear(lighten(wood, 0.15f), darken(wood, 0.3f), at - Vec2{8 * s, 0}, at + Vec2{8 * s, 0}));
+            p.rect({at.x - 8 * s, at.y - 12 * s, 16 * s, 12 * s},
+                   Paint::linear(lighten(wood, 0.15f), darken(wood, 0.3f), at - Vec2{8 * s, 0}, at + Vec2{8 * s, 0}));
             p.ellipse(at + Vec2{0, -12 * s}, 8 * s, 3 * s, Color::rgb(0xc8a070));
             p.ellipseRing(at + Vec2{0, -12 * s}, 4 * s, 1.5f * s, 0.8f, Color::rgb(0x8a6040));
             break;
@@ -613,7 +642,8 @@ void decor(Ctx& c, Decor d, Vec2 at, float s, Rng& rng) {
             for (int k = 0; k < 4; ++k) {
                 Vec2 top = at + Vec2{(k - 1.5f) * 4 * s + rng.range(-2, 2), -rng.range(26, 40) * s};
                 p.taper(at + Vec2{(k - 1.5f) * 2 * s, 0}, top, 2 * s, 0.8f, col);
-                if (k % 2 == 0) p.roundRect({top.x - 1.8f * s, top.y - 2 * s, 3.6f * s, 9 * s}, 1.8f * s, Color::rgb(0x6a4028));
+                if (k % 2 == 0)
+                    p.roundRect({top.x - 1.8f * s, top.y - 2 * s, 3.6f * s, 9 * s}, 1.8f * s, Color::rgb(0x6a4028));
             }
             break;
     }
@@ -645,7 +675,8 @@ eng::ImagePtr makeBackground(const BackgroundRecipe& in) {
     Rng rng{hash32(seed ^ 0xabcdu)};
     std::vector<float> ys;
     float ph = rng.range(0, 6.28f);
-    for (float x = 0; x <= c.W + 8; x += 8) ys.push_back(c.G + std::sin(x * 0.013f + ph) * 4 + std::sin(x * 0.041f + ph * 2) * 2);
+    for (float x = 0; x <= c.W + 8; x += 8)
+        ys.push_back(c.G + std::sin(x * 0.013f + ph) * 4 + std::sin(x * 0.041f + ph * 2) * 2);
     silhouette(p, ys, 8, c.H, Paint::vertical(r.groundTop, r.groundBottom, c.G, c.H));
     {
         std::vector<Vec2> lip;
@@ -665,7 +696,8 @@ eng::ImagePtr makeBackground(const BackgroundRecipe& in) {
         for (int k = 0; k < 5; ++k) {
             bool nearRow = k >= 3;
             float x = rng.range(0.02f, 0.98f) * c.W;
-            float y = nearRow ? rng.range(c.G + (c.H - c.G) * 0.7f, c.H - 4) : rng.range(c.G + 4, c.G + (c.H - c.G) * 0.25f);
+            float y =
+                nearRow ? rng.range(c.G + (c.H - c.G) * 0.7f, c.H - 4) : rng.range(c.G + 4, c.G + (c.H - c.G) * 0.25f);
             float s = nearRow ? rng.range(1.1f, 1.5f) : rng.range(0.6f, 0.9f);
             decor(c, r.decor[d], {x, y}, s, rng);
         }
@@ -691,12 +723,9 @@ BackgroundRecipe backgroundPreset(int index) {
         case 0:  // home: green meadows under a clear morning sky, a pagoda on the far hills
             b.skyTop = C(0x5a9ae8);
             b.skyBottom = C(0xd8f0f8);
-            b.layers = {{S::Sun, C(0xfff0a0), 0.18f, 0.05f},
-                        {S::Clouds, C(0xffffff, 230), 0.22f, 0.08f},
-                        {S::Mountains, C(0x9ab4d0), 0.62f, 0.28f},
-                        {S::Hills, C(0x7ab06a), 0.7f, 0.14f},
-                        {S::Pagodas, C(0x4a6a5a), 0.68f, 0.2f, 1},
-                        {S::Forest, C(0x4a8a3a), 0.75f, 0.12f},
+            b.layers = {{S::Sun, C(0xfff0a0), 0.18f, 0.05f},       {S::Clouds, C(0xffffff, 230), 0.22f, 0.08f},
+                        {S::Mountains, C(0x9ab4d0), 0.62f, 0.28f}, {S::Hills, C(0x7ab06a), 0.7f, 0.14f},
+                        {S::Pagodas, C(0x4a6a5a), 0.68f, 0.2f, 1}, {S::Forest, C(0x4a8a3a), 0.75f, 0.12f},
                         {S::Petals, C(0xffb0c8), 0, 0, 18}};
             b.groundTop = C(0x7ec05a);
             b.groundBottom = C(0x3e7a30);
@@ -835,12 +864,9 @@ BackgroundRecipe backgroundPreset(int index) {
         case 12:  // misty ink-wash peaks
             b.skyTop = C(0xd8dcd8);
             b.skyBottom = C(0xf4f2ea);
-            b.layers = {{S::Sun, C(0xe86040), 0.22f, 0.035f},
-                        {S::Mountains, C(0xb8c0c4), 0.5f, 0.32f},
-                        {S::Mist, C(0xffffff, 200), 0.5f, 0.15f},
-                        {S::Mountains, C(0x8a969c), 0.62f, 0.3f},
-                        {S::Mist, C(0xffffff, 170), 0.63f, 0.12f},
-                        {S::Mountains, C(0x4a565c), 0.74f, 0.22f},
+            b.layers = {{S::Sun, C(0xe86040), 0.22f, 0.035f},          {S::Mountains, C(0xb8c0c4), 0.5f, 0.32f},
+                        {S::Mist, C(0xffffff, 200), 0.5f, 0.15f},      {S::Mountains, C(0x8a969c), 0.62f, 0.3f},
+                        {S::Mist, C(0xffffff, 170), 0.63f, 0.12f},     {S::Mountains, C(0x4a565c), 0.74f, 0.22f},
                         {S::PineForest, C(0x2a3438), 0.75f, 0.08f, 14}};
             b.groundTop = C(0x7a847a);
             b.groundBottom = C(0x3a423e);
@@ -850,12 +876,9 @@ BackgroundRecipe backgroundPreset(int index) {
         case 13:  // moonlit lake with lanterns
             b.skyTop = C(0x0a1438);
             b.skyBottom = C(0x3a4a8a);
-            b.layers = {{S::Stars, C(0xffffff), 0.55f, 0, 90},
-                        {S::Moon, C(0xfff4d0), 0.2f, 0.07f},
-                        {S::Mountains, C(0x1e2a50), 0.6f, 0.16f},
-                        {S::Pagodas, C(0x141a34), 0.6f, 0.18f, 2},
-                        {S::Lake, C(0x24346a), 0.6f, 0.15f},
-                        {S::Fireflies, C(0xffd070), 0.6f, 0, 16}};
+            b.layers = {{S::Stars, C(0xffffff), 0.55f, 0, 90},    {S::Moon, C(0xfff4d0), 0.2f, 0.07f},
+                        {S::Mountains, C(0x1e2a50), 0.6f, 0.16f}, {S::Pagodas, C(0x141a34), 0.6f, 0.18f, 2},
+                        {S::Lake, C(0x24346a), 0.6f, 0.15f},      {S::Fireflies, C(0xffd070), 0.6f, 0, 16}};
             b.groundTop = C(0x3a4a5a);
             b.groundBottom = C(0x141a24);
             b.decor = {D::Lanterns, D::Reeds, D::Rocks};

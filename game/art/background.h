@@ -8,13 +8,36 @@
 namespace game::art {
 
 enum class Scenery : uint8_t {
-    Sun, Moon, Stars, Aurora, Clouds,
-    Mountains, SnowPeaks, Hills, Dunes,
-    Forest, PineForest, DeadTrees, Bamboo,
-    IceSpires, Volcano, Ruins, Pagodas, FloatingIslands,
-    Stalactites, Crystals, Cliffs, Waterfall, Lake, Mist, VoidCracks,
+    Sun,
+    Moon,
+    Stars,
+    Aurora,
+    Clouds,
+    Mountains,
+    SnowPeaks,
+    Hills,
+    Dunes,
+    Forest,
+    PineForest,
+    DeadTrees,
+    Bamboo,
+    IceSpires,
+    Volcano,
+    Ruins,
+    Pagodas,
+    FloatingIslands,
+    Stalactites,
+    Crystals,
+    Cliffs,
+    Waterfall,
+    Lake,
+    Mist,
+    VoidCracks,
     // Particles over everything.
-    Snowfall, Embers, Fireflies, Petals,
+    Snowfall,
+    Embers,
+    Fireflies,
+    Petals,
 };
 
 enum class Decor : uint8_t { Grass, Flowers, Rocks, Cacti, Bones, Mushrooms, Crystals, Lanterns, Snow, Stumps, Reeds };

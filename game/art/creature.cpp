@@ -52,8 +52,11 @@ void eye(Painter& p, Vec2 c, float s, Color iris, float blink, bool monster) {
 // Eyes spread around a centre for 1..4 eyes.
 void eyes(Painter& p, int n, Vec2 c, float spacing, float s, Color iris, float blink, bool monster) {
     switch (n) {
-        case 0: return;
-        case 1: eye(p, c, s * 1.35f, iris, blink, monster); return;
+        case 0:
+            return;
+        case 1:
+            eye(p, c, s * 1.35f, iris, blink, monster);
+            return;
         case 2:
             eye(p, c - V(spacing / 2, 0), s * 0.9f, iris, blink, monster);
             eye(p, c + V(spacing / 2, 0), s, iris, blink, monster);
@@ -65,8 +68,8 @@ void eyes(Painter& p, int n, Vec2 c, float spacing, float s, Color iris, float b
             return;
         default:
             for (int i = 0; i < 4; ++i)
-                eye(p, c + V((i % 2 ? 0.5f : -0.5f) * spacing, (i / 2 ? 0.9f : -0.9f) * s * 1.2f),
-                    s * 0.7f, iris, blink, monster);
+                eye(p, c + V((i % 2 ? 0.5f : -0.5f) * spacing, (i / 2 ? 0.9f : -0.9f) * s * 1.2f), s * 0.7f, iris,
+                    blink, monster);
     }
 }
 
@@ -80,7 +83,8 @@ void horns(Ctx& x, Vec2 root, float spread, float scale, Color col) {
         Color pc = side == 0 ? darken(col, 0.25f) : col;
         Paint pp = side == 0 ? Paint(pc) : paint;
         switch (x.r.horns) {
-            case Horns::None: return;
+            case Horns::None:
+                return;
             case Horns::Small: {
                 Vec2 pts[] = {b, b + V(s * 1.5f + 1, -4) * scale, b + V(s * 2.5f + 2.5f, -7.5f) * scale};
                 p.stroke(pts, 3.6f * scale, 0.6f, pp);
@@ -98,8 +102,7 @@ void horns(Ctx& x, Vec2 root, float spread, float scale, Color col) {
                 break;
             }
             case Horns::Long: {
-                Vec2 pts[] = {b, b + V(-3 + s, -6) * scale, b + V(-8 + s, -11) * scale,
-                              b + V(-15 + s, -13) * scale};
+                Vec2 pts[] = {b, b + V(-3 + s, -6) * scale, b + V(-8 + s, -11) * scale, b + V(-15 + s, -13) * scale};
                 p.stroke(pts, 4.2f * scale, 0.6f, pp);
                 break;
             }
@@ -115,11 +118,11 @@ Vec2 weapon(Ctx& x, Vec2 hand, float ang) {
     Vec2 u = dirOf(ang), n = perp(u);
     Color metal = c.metal, metalDark = darken(c.metal, 0.35f);
     switch (x.r.weapon) {
-        case Weapon::None: return hand;
+        case Weapon::None:
+            return hand;
         case Weapon::Sword: {
             Vec2 b0 = hand + u * 3.2f;
-            Vec2 blade[] = {b0 + n * 2.0f, b0 + u * 17 + n * 1.7f, b0 + u * 21, b0 + u * 17 - n * 1.7f,
-                            b0 - n * 2.0f};
+            Vec2 blade[] = {b0 + n * 2.0f, b0 + u * 17 + n * 1.7f, b0 + u * 21, b0 + u * 17 - n * 1.7f, b0 - n * 2.0f};
             p.polygon(blade, Paint::linear(lighten(metal, 0.45f), metalDark, b0 + n * 2, b0 - n * 2));
             p.line(b0 + u * 0.8f, b0 + u * 17.5f, 0.7f, lighten(metal, 0.7f));
             p.line(hand - u * 3, hand + u * 2.2f, 2.4f, darken(kWood, 0.3f));
@@ -128,8 +131,8 @@ Vec2 weapon(Ctx& x, Vec2 hand, float ang) {
             return b0 + u * 21;
         }
         case Weapon::Staff: {
-            p.line(hand - u * 15, hand + u * 14, 2.6f, Paint::linear(lighten(kWood, 0.2f), darken(kWood, 0.3f),
-                                                                    hand + n * 1.3f, hand - n * 1.3f));
+            p.line(hand - u * 15, hand + u * 14, 2.6f,
+                   Paint::linear(lighten(kWood, 0.2f), darken(kWood, 0.3f), hand + n * 1.3f, hand - n * 1.3f));
             Vec2 h = hand + u * 17.5f;
             Vec2 prong1[] = {hand + u * 13, h - n * 3.5f + u * 1, h - n * 1.5f + u * 4.5f};
             Vec2 prong2[] = {hand + u * 13, h + n * 3.5f + u * 1, h + n * 1.5f + u * 4.5f};
@@ -141,8 +144,9 @@ Vec2 weapon(Ctx& x, Vec2 hand, float ang) {
         case Weapon::Axe: {
             p.line(hand - u * 6, hand + u * 15, 2.7f, darken(kWood, 0.1f));
             Vec2 h = hand + u * 12.5f;
-            Vec2 blade[] = {h + n * 0.8f + u * 3.6f, h - n * 3 + u * 6.8f, h - n * 7 + u * 6.5f, h - n * 9.3f + u * 2,
-                            h - n * 9.3f - u * 2.5f, h - n * 7 - u * 6, h - n * 3 - u * 5.5f, h + n * 0.8f - u * 2.8f};
+            Vec2 blade[] = {h + n * 0.8f + u * 3.6f, h - n * 3 + u * 6.8f,    h - n * 7 + u * 6.5f,
+                            h - n * 9.3f + u * 2,    h - n * 9.3f - u * 2.5f, h - n * 7 - u * 6,
+                            h - n * 3 - u * 5.5f,    h + n * 0.8f - u * 2.8f};
             p.polygon(blade, Paint::linear(lighten(metal, 0.3f), metalDark, h, h - n * 9));
             p.line(h - n * 8.6f + u * 2.5f, h - n * 8.6f - u * 3, 1.0f, lighten(metal, 0.7f));
             p.triangle(h + n * 0.5f + u * 2, h + n * 0.5f - u * 2, h + n * 4.5f, metalDark);
@@ -225,13 +229,16 @@ void headgearAndHair(Ctx& x, Vec2 hc, float hr, bool hairBack) {
             p.ellipse(hc + V(5.0f, 3.0f), 6.4f, 7.2f, c.skin);
             return;
         }
-        default: break;
+        default:
+            break;
     }
     // Hair: a cap over the crown and a fringe toward the face.
     if (hairBack) p.ellipse(hc + V(-3.5f, 1.5f), hr * 0.9f, hr * 0.95f, darken(c.hair, 0.1f));
-    Vec2 cap[] = {hc + V(-hr - 0.8f, 3), hc + V(-hr, -4), hc + V(-hr * 0.5f, -hr - 1.2f), hc + V(2, -hr - 1.8f),
-                  hc + V(hr * 0.75f, -hr * 0.7f), hc + V(hr + 0.6f, -1.5f), hc + V(hr * 0.55f, -3.5f),
-                  hc + V(hr * 0.35f, -1.2f), hc + V(hr * 0.1f, -4.2f), hc + V(-hr * 0.25f, -1.5f),
+    Vec2 cap[] = {hc + V(-hr - 0.8f, 3),          hc + V(-hr, -4),
+                  hc + V(-hr * 0.5f, -hr - 1.2f), hc + V(2, -hr - 1.8f),
+                  hc + V(hr * 0.75f, -hr * 0.7f), hc + V(hr + 0.6f, -1.5f),
+                  hc + V(hr * 0.55f, -3.5f),      hc + V(hr * 0.35f, -1.2f),
+                  hc + V(hr * 0.1f, -4.2f),       hc + V(-hr * 0.25f, -1.5f),
                   hc + V(-hr * 0.45f, 4)};
     p.polygon(cap, vgrad(c.hair, hc.y - hr, hc.y + 2, 0.25f, 0.15f));
     p.ellipse(hc + V(-1, -hr * 0.62f), 3.2f, 1.1f, lighten(c.hair, 0.35f), -0.2f);
@@ -242,7 +249,7 @@ void hatOrCrown(Ctx& x, Vec2 hc, float hr) {
     const Palette& c = x.c;
     if (x.r.headgear == Headgear::Crown) {
         float y = hc.y - hr + 0.5f;
-        Vec2 crown[] = {V(hc.x - 7.5f, y + 1), V(hc.x - 8.5f, y - 6), V(hc.x - 4.2f, y - 2.5f), V(hc.x, y - 8),
+        Vec2 crown[] = {V(hc.x - 7.5f, y + 1),    V(hc.x - 8.5f, y - 6), V(hc.x - 4.2f, y - 2.5f), V(hc.x, y - 8),
                         V(hc.x + 4.2f, y - 2.5f), V(hc.x + 8.5f, y - 6), V(hc.x + 7.5f, y + 1)};
         p.polygon(crown, vgrad(kGold, y - 8, y + 1, 0.35f, 0.2f));
         p.circle(V(hc.x, y - 1), 1.4f, Color::rgb(0xe0304a));
@@ -251,8 +258,8 @@ void hatOrCrown(Ctx& x, Vec2 hc, float hr) {
         p.circle(V(hc.x, y - 8.3f), 1.0f, kGold);
     } else if (x.r.headgear == Headgear::Hat) {
         float y = hc.y - hr * 0.55f;
-        Vec2 cone[] = {V(hc.x - 9, y), V(hc.x + 9, y), V(hc.x + 3, y - 12), V(hc.x - 4, y - 19), V(hc.x - 11, y - 17),
-                       V(hc.x - 4.5f, y - 14)};
+        Vec2 cone[] = {V(hc.x - 9, y),      V(hc.x + 9, y),       V(hc.x + 3, y - 12),
+                       V(hc.x - 4, y - 19), V(hc.x - 11, y - 17), V(hc.x - 4.5f, y - 14)};
         p.polygon(cone, vgrad(c.body, y - 19, y, 0.2f, 0.15f));
         p.ellipse(V(hc.x, y + 0.5f), 15.5f, 3.6f, vgrad(c.body, y - 3, y + 3, 0.1f, 0.3f));
         p.line(V(hc.x - 8.5f, y - 1.2f), V(hc.x + 8.5f, y - 1.2f), 2.0f, c.accent);
@@ -303,8 +310,8 @@ void humanoid(Ctx& x, bool robed) {
     // Cape flows behind everything.
     if (x.r.cape) {
         float sway = P.tail * 2.5f + P.lean * 10;
-        Vec2 cape[] = {V(cx - 7 * bw, 47), V(cx + 5, 47), V(cx + 2, 62), V(cx - 3, 85), V(cx - 15 - sway, 87),
-                       V(cx - 14 - sway * 0.5f, 70)};
+        Vec2 cape[] = {V(cx - 7 * bw, 47), V(cx + 5, 47),         V(cx + 2, 62),
+                       V(cx - 3, 85),      V(cx - 15 - sway, 87), V(cx - 14 - sway * 0.5f, 70)};
         p.polygon(cape, vgrad(darken(c.accent, 0.25f), 47, 87, 0.1f, 0.35f));
     }
     // Back arm.
@@ -340,11 +347,11 @@ void humanoid(Ctx& x, bool robed) {
         // Robe down to the ground.
         float hem = 88.5f, w0 = 7.5f * bw, w1 = 14.5f * bw;
         float sw = P.tail * 1.5f;
-        Vec2 robe[] = {V(cx - w0, 47), V(cx + w0, 47), V(cx + w0 + 2.5f, 62), V(cx + w1 + sw, hem),
-                       V(cx + 5, hem + 0.8f), V(cx - 5, hem + 0.8f), V(cx - w1 + sw, hem), V(cx - w0 - 2.5f, 62)};
+        Vec2 robe[] = {V(cx - w0, 47),        V(cx + w0, 47),        V(cx + w0 + 2.5f, 62), V(cx + w1 + sw, hem),
+                       V(cx + 5, hem + 0.8f), V(cx - 5, hem + 0.8f), V(cx - w1 + sw, hem),  V(cx - w0 - 2.5f, 62)};
         p.polygon(robe, vgrad(c.body, 47, hem, 0.15f, 0.3f));
-        Vec2 hemBand[] = {V(cx - w1 + sw + 0.3f, hem - 3.5f), V(cx + w1 + sw - 0.3f, hem - 3.5f),
-                          V(cx + w1 + sw, hem), V(cx - w1 + sw, hem)};
+        Vec2 hemBand[] = {V(cx - w1 + sw + 0.3f, hem - 3.5f), V(cx + w1 + sw - 0.3f, hem - 3.5f), V(cx + w1 + sw, hem),
+                          V(cx - w1 + sw, hem)};
         p.polygon(hemBand, c.accent);
         p.line(V(cx + 1.5f, 50), V(cx + 2.5f + sw, hem - 3), 2.2f, c.accent);
         Vec2 collar[] = {V(cx - 4, 46.5f), V(cx + 5, 46.5f), V(cx + 1, 53)};
@@ -356,7 +363,8 @@ void humanoid(Ctx& x, bool robed) {
     // Head.
     p.roundRect({hc.x - 3, 44, 6, 5}, 2, darken(c.skin, 0.15f));
     bool hooded = x.r.headgear == Headgear::Hood;
-    if (!hooded && x.r.headgear != Headgear::Helmet) p.ellipse(hc + V(-3.5f, 1.5f), hr * 0.9f, hr * 0.95f, darken(c.hair, 0.1f));
+    if (!hooded && x.r.headgear != Headgear::Helmet)
+        p.ellipse(hc + V(-3.5f, 1.5f), hr * 0.9f, hr * 0.95f, darken(c.hair, 0.1f));
     if (!hooded) p.circle(hc, hr, vgrad(c.skin, hc.y - hr, hc.y + hr, 0.1f, 0.12f));
     headgearAndHair(x, hc, hr, false);
     if (!hooded && x.r.headgear != Headgear::Helmet) ears(x, hc, hr, true);
@@ -440,7 +448,11 @@ void quadruped(Ctx& x, bool dragon) {
         Vec2 base = bc + V(-rx + 3, -2);
         std::vector<Vec2> t;
         if (dragon)
-            t = {base, base + V(-7, 7), base + V(-13, 15 + sw), base + V(-20, 17 + sw), base + V(-25, 12 + sw),
+            t = {base,
+                 base + V(-7, 7),
+                 base + V(-13, 15 + sw),
+                 base + V(-20, 17 + sw),
+                 base + V(-25, 12 + sw),
                  base + V(-26, 6 + sw)};
         else
             t = {base, base + V(-5, -3), base + V(-9, -9 + sw), base + V(-10, -16 + sw), base + V(-8, -21 + sw)};
@@ -490,8 +502,8 @@ void quadruped(Ctx& x, bool dragon) {
         }
     if (x.r.marking == Marking::Spots)
         for (int i = 0; i < 6; ++i)
-            p.circle(bc + V(-rx * 0.6f + (i % 3) * rx * 0.5f + (i / 3) * 3, -ry * 0.45f + (i / 3) * ry * 0.45f),
-                     1.8f, darken(c.body, 0.4f));
+            p.circle(bc + V(-rx * 0.6f + (i % 3) * rx * 0.5f + (i / 3) * 3, -ry * 0.45f + (i / 3) * ry * 0.45f), 1.8f,
+                     darken(c.body, 0.4f));
     if (dragon)
         for (int i = 0; i < 5; ++i) {
             float bx = bc.x - 6 + i * 4.2f;
@@ -558,8 +570,8 @@ void quadruped(Ctx& x, bool dragon) {
     p.ellipse(snout + V(-1.5f, 3.8f), dragon ? 7.5f : 6.5f, 2.6f, darken(c.body, 0.2f));
     if (jaw > 0.2f)
         for (int k = 0; k < 3; ++k)
-            p.triangle(snout + V(-3 + k * 2.5f, 1.6f), snout + V(-1.5f + k * 2.5f, 1.6f), snout + V(-2.2f + k * 2.5f, -0.4f),
-                       kTooth);
+            p.triangle(snout + V(-3 + k * 2.5f, 1.6f), snout + V(-1.5f + k * 2.5f, 1.6f),
+                       snout + V(-2.2f + k * 2.5f, -0.4f), kTooth);
     p.restore();
     if (jaw > 0.2f) p.ellipse(snout + V(-2, 2.5f), 5.5f, 1.8f + jaw * 1.5f, Color::rgb(0x5a1a24));
     p.circle(hc, hr, vgrad(c.body, hc.y - hr, hc.y + hr));
@@ -567,8 +579,8 @@ void quadruped(Ctx& x, bool dragon) {
     p.ellipse(snout + V(-1, 2.2f), 5, 2.2f, lighten(c.accent, 0.15f));
     if (jaw > 0.2f)
         for (int k = 0; k < 3; ++k)
-            p.triangle(snout + V(-3 + k * 2.6f, 3.2f), snout + V(-1.4f + k * 2.6f, 3.2f), snout + V(-2.2f + k * 2.6f, 5.4f),
-                       kTooth);
+            p.triangle(snout + V(-3 + k * 2.6f, 3.2f), snout + V(-1.4f + k * 2.6f, 3.2f),
+                       snout + V(-2.2f + k * 2.6f, 5.4f), kTooth);
     p.circle(snout + V(dragon ? 7.f : 6.f, -1.8f), 1.6f, kInk);
     if (dragon) p.line(snout + V(-3, -3.5f), hc + V(-6, -4), 1.2f, darken(c.body, 0.35f));
     Vec2 ec = hc + V(2.5f, -2.5f);
@@ -609,8 +621,15 @@ void bat(Ctx& x) {
         Vec2 root{X(6), bc.y - 4};
         Vec2 wrist{X(18), bc.y + ty * 0.55f};
         Vec2 tipW{X(36), bc.y + ty};
-        Vec2 memb[] = {root, wrist, tipW, V(X(35), bc.y + 10 + ty * 0.2f), V(X(28), bc.y + 6 + ty * 0.1f),
-                       V(X(24), bc.y + 15), V(X(17), bc.y + 9), V(X(12), bc.y + 14), V(X(6), bc.y + 6)};
+        Vec2 memb[] = {root,
+                       wrist,
+                       tipW,
+                       V(X(35), bc.y + 10 + ty * 0.2f),
+                       V(X(28), bc.y + 6 + ty * 0.1f),
+                       V(X(24), bc.y + 15),
+                       V(X(17), bc.y + 9),
+                       V(X(12), bc.y + 14),
+                       V(X(6), bc.y + 6)};
         Color mc = side == 0 ? darken(c.dark, 0.15f) : c.dark;
         if (x.r.wings == Wings::Feather) {
             for (int f = 0; f < 6; ++f) {
@@ -693,8 +712,8 @@ void slime(Ctx& x) {
             float a = kPi * (1.2f + i * 0.15f);
             Vec2 b = bc + V(std::cos(a) * rx, std::sin(a) * ry);
             Vec2 o = b + V(std::cos(a) * 6, std::sin(a) * 6);
-            p.triangle(b + V(std::sin(a) * 2.2f, -std::cos(a) * 2.2f), b - V(std::sin(a) * 2.2f, -std::cos(a) * 2.2f), o,
-                       c.accent);
+            p.triangle(b + V(std::sin(a) * 2.2f, -std::cos(a) * 2.2f), b - V(std::sin(a) * 2.2f, -std::cos(a) * 2.2f),
+                       o, c.accent);
         }
     Vec2 ec = bc + V(8, -1);
     eyes(p, std::max(1, x.r.eyes), ec, 8.5f, 2.8f, c.eye, P.blink, false);
@@ -734,8 +753,8 @@ void golem(Ctx& x) {
     p.roundRect({cx - 12 + P.stride * -3, 70, 11, 19}, 3, darken(c.body, 0.22f));
     p.roundRect({cx + 2 + P.stride * 3, 70, 11, 19}, 3, vgrad(c.body, 70, 89, 0.05f, 0.3f));
     // Torso: a boulder of a chest.
-    Vec2 chest[] = {V(cx - 17 * bw, 40), V(cx + 15 * bw, 38), V(cx + 19 * bw, 52), V(cx + 13 * bw, 73),
-                    V(cx - 14 * bw, 74), V(cx - 20 * bw, 55)};
+    Vec2 chest[] = {V(cx - 17 * bw, 40), V(cx + 15 * bw, 38), V(cx + 19 * bw, 52),
+                    V(cx + 13 * bw, 73), V(cx - 14 * bw, 74), V(cx - 20 * bw, 55)};
     p.polygon(chest, vgrad(c.body, 38, 74, 0.2f, 0.3f));
     Vec2 cr1[] = {V(cx - 8, 45), V(cx - 4, 52), V(cx - 7, 58)};
     Vec2 cr2[] = {V(cx + 8, 60), V(cx + 4, 66), V(cx + 7, 71)};
@@ -932,8 +951,12 @@ void insect(Ctx& x) {
     // Scorpion tail arching over the back.
     if (x.r.tail != Tail::None) {
         float curl = P.tail * 2 + (P.arm - 0.5f) * 6;
-        Vec2 seg[] = {bc + V(-14, -2), bc + V(-22, -10), bc + V(-23, -22), bc + V(-17, -32 - curl * 0.5f),
-                      bc + V(-7 + curl, -36 - curl), bc + V(1 + curl * 1.5f, -32 - curl)};
+        Vec2 seg[] = {bc + V(-14, -2),
+                      bc + V(-22, -10),
+                      bc + V(-23, -22),
+                      bc + V(-17, -32 - curl * 0.5f),
+                      bc + V(-7 + curl, -36 - curl),
+                      bc + V(1 + curl * 1.5f, -32 - curl)};
         for (int i = 0; i < 6; ++i)
             p.circle(seg[i], (7.0f - i * 0.6f) * bw * 0.9f, vgrad(c.body, seg[i].y - 6, seg[i].y + 6));
         Vec2 e = seg[5];
@@ -1019,13 +1042,34 @@ Recipe sanitize(const Recipe& in) {
 Pose restPose(const Recipe& r) {
     Pose p;
     switch (r.weapon) {
-        case Weapon::Sword: p.arm = 0.55f; p.weapon = 2.3f; break;
-        case Weapon::Staff: p.arm = 0.5f; p.weapon = kPi - 0.1f; break;
-        case Weapon::Axe: p.arm = 0.5f; p.weapon = 2.55f; break;
-        case Weapon::Spear: p.arm = 0.65f; p.weapon = kPi - 0.25f; break;
-        case Weapon::Bow: p.arm = 0.55f; p.weapon = 1.25f; break;
-        case Weapon::Claws: p.arm = 0.6f; p.weapon = 1.4f; break;
-        case Weapon::None: p.arm = 0.3f; p.weapon = 1.0f; break;
+        case Weapon::Sword:
+            p.arm = 0.55f;
+            p.weapon = 2.3f;
+            break;
+        case Weapon::Staff:
+            p.arm = 0.5f;
+            p.weapon = kPi - 0.1f;
+            break;
+        case Weapon::Axe:
+            p.arm = 0.5f;
+            p.weapon = 2.55f;
+            break;
+        case Weapon::Spear:
+            p.arm = 0.65f;
+            p.weapon = kPi - 0.25f;
+            break;
+        case Weapon::Bow:
+            p.arm = 0.55f;
+            p.weapon = 1.25f;
+            break;
+        case Weapon::Claws:
+            p.arm = 0.6f;
+            p.weapon = 1.4f;
+            break;
+        case Weapon::None:
+            p.arm = 0.3f;
+            p.weapon = 1.0f;
+            break;
     }
     if (r.shape == BodyShape::Golem) {
         p.arm = 0.25f;
@@ -1081,10 +1125,14 @@ Affine fitFrame(BodyShape s) {
         return Affine::translation(48 + dx, kGroundY) * Affine::scaling(k, k) * Affine::translation(-48, -kGroundY);
     };
     switch (s) {
-        case BodyShape::Beast: return fit(0.86f, -5);
-        case BodyShape::Dragon: return fit(0.8f, -6);
-        case BodyShape::Insect: return fit(0.95f, -3);
-        default: return {};
+        case BodyShape::Beast:
+            return fit(0.86f, -5);
+        case BodyShape::Dragon:
+            return fit(0.8f, -6);
+        case BodyShape::Insect:
+            return fit(0.95f, -3);
+        default:
+            return {};
     }
 }
 
@@ -1111,16 +1159,36 @@ Anchors drawCreature(Painter& p, const Recipe& r, const Pose& pose) {
     p.save();
     p.setTransform(p.transform() * fit);
     switch (r.shape) {
-        case BodyShape::Warrior: humanoid(x, false); break;
-        case BodyShape::Mage: humanoid(x, true); break;
-        case BodyShape::Beast: quadruped(x, false); break;
-        case BodyShape::Dragon: quadruped(x, true); break;
-        case BodyShape::Bat: bat(x); break;
-        case BodyShape::Slime: slime(x); break;
-        case BodyShape::Golem: golem(x); break;
-        case BodyShape::Serpent: serpent(x); break;
-        case BodyShape::Spirit: spirit(x); break;
-        case BodyShape::Insect: insect(x); break;
+        case BodyShape::Warrior:
+            humanoid(x, false);
+            break;
+        case BodyShape::Mage:
+            humanoid(x, true);
+            break;
+        case BodyShape::Beast:
+            quadruped(x, false);
+            break;
+        case BodyShape::Dragon:
+            quadruped(x, true);
+            break;
+        case BodyShape::Bat:
+            bat(x);
+            break;
+        case BodyShape::Slime:
+            slime(x);
+            break;
+        case BodyShape::Golem:
+            golem(x);
+            break;
+        case BodyShape::Serpent:
+            serpent(x);
+            break;
+        case BodyShape::Spirit:
+            spirit(x);
+            break;
+        case BodyShape::Insect:
+            insect(x);
+            break;
     }
     p.restore();
     return mapped(x.a, fit);

@@ -110,8 +110,27 @@ void arrow(Painter& p, Vec2 tip, Vec2 dir, float len, Color shaft, Color glow, f
 
 void wave(Painter& p, Vec2 c, float r, Color col, float alpha) {
     // A crescent bulging forward: the sword's edge sent flying.
-    slash(p, c - Vec2{r * 0.7f, 0}, r, kPi * 0.12f, kPi * 0.88f, r * 0.55f, col, alpha * 0.9f);
-    slash(p, c - Vec2{r * 0.7f, 0}, r, kPi * 0.88f, kPi * 0.12f, r * 0.55f, col, alpha * 0.9f);
+    if (alpha <= 0 || r <= 0) return;
+    float old = p.alpha();
+    p.setAlpha(old * alpha);
+    auto crescent = [&](float grow, float thick, Color cc) {
+        std::vector<Vec2> pts;
+        const int n = 14;
+        for (int i = 0; i <= n; ++i) {
+            float a = kPi / 2 + (i / float(n) - 0.5f) * 2.3f;
+            pts.push_back(c + dirOf(a) * (r + grow));
+        }
+        for (int i = n; i >= 0; --i) {
+            float t = i / float(n) - 0.5f, a = kPi / 2 + t * 2.1f;
+            float inner = r * (1 - thick * (1 - 4 * t * t)) - grow * 0.5f;
+            pts.push_back(c - Vec2{r * thick * 0.5f, 0} + dirOf(a) * inner);
+        }
+        p.polygon(pts, cc);
+    };
+    crescent(r * 0.25f, 0.6f, scaleAlpha(col, 0.45f));
+    crescent(0, 0.5f, lighten(col, 0.35f));
+    crescent(-r * 0.12f, 0.22f, kWhite);
+    p.setAlpha(old);
 }
 
 void claws(Painter& p, Vec2 c, float size, Color col, float alpha) {

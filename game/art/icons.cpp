@@ -146,8 +146,8 @@ void gem(Painter& p, Color c) {
 }
 
 void ingot(Painter& p, Color c) {
-    Vec2 boat[] = {V(12, 42), V(22, 46), V(30, 53), V(70, 53), V(78, 46), V(88, 42),
-                   V(84, 58), V(73, 73), V(27, 73), V(16, 58)};
+    Vec2 boat[] = {V(12, 42), V(22, 46), V(30, 53), V(70, 53), V(78, 46),
+                   V(88, 42), V(84, 58), V(73, 73), V(27, 73), V(16, 58)};
     p.polygon(boat, Paint::vertical(lighten(c, 0.35f), darken(c, 0.35f), 42, 73));
     p.ellipse(V(50, 53.5f), 21, 4.5f, darken(c, 0.3f));
     p.ellipse(V(50, 46), 15.5f, 13, Paint::radial(lighten(c, 0.6f), darken(c, 0.15f), V(44, 40), 18));
@@ -168,7 +168,8 @@ void scroll(Painter& p, Color c) {
     p.circle(V(64, 62), 4.5f, Color::rgb(0xc82a30));
     p.line(V(62, 60), V(66, 64), 1.0f, lighten(Color::rgb(0xc82a30), 0.4f));
     for (float x : {14.f, 72.f}) {
-        p.roundRect({x, 24, 14, 52}, 7, Paint::linear(lighten(kCream, 0.2f), darken(kCream, 0.25f), V(x, 0), V(x + 14, 0)));
+        p.roundRect({x, 24, 14, 52}, 7,
+                    Paint::linear(lighten(kCream, 0.2f), darken(kCream, 0.25f), V(x, 0), V(x + 14, 0)));
         p.roundRect({x + 2, 18, 10, 7}, 2, Paint::vertical(lighten(c, 0.3f), darken(c, 0.3f), 18, 25));
         p.roundRect({x + 2, 75, 10, 7}, 2, Paint::vertical(lighten(c, 0.3f), darken(c, 0.3f), 75, 82));
         p.line(V(x + 4, 28), V(x + 4, 72), 1.0f, scaleAlpha(kWhite, 0.6f));
@@ -220,15 +221,33 @@ void elixir(Painter& p, Color c) {
 
 void drawItem(Painter& p, ItemShape s, Color c) {
     switch (s) {
-        case ItemShape::Potion: potion(p, c); break;
-        case ItemShape::Vial: vial(p, c); break;
-        case ItemShape::Book: book(p, c); break;
-        case ItemShape::Gem: gem(p, c); break;
-        case ItemShape::Ingot: ingot(p, c); break;
-        case ItemShape::Scroll: scroll(p, c); break;
-        case ItemShape::Coin: coin(p, c); break;
-        case ItemShape::Orb: orb(p, c); break;
-        case ItemShape::Elixir: elixir(p, c); break;
+        case ItemShape::Potion:
+            potion(p, c);
+            break;
+        case ItemShape::Vial:
+            vial(p, c);
+            break;
+        case ItemShape::Book:
+            book(p, c);
+            break;
+        case ItemShape::Gem:
+            gem(p, c);
+            break;
+        case ItemShape::Ingot:
+            ingot(p, c);
+            break;
+        case ItemShape::Scroll:
+            scroll(p, c);
+            break;
+        case ItemShape::Coin:
+            coin(p, c);
+            break;
+        case ItemShape::Orb:
+            orb(p, c);
+            break;
+        case ItemShape::Elixir:
+            elixir(p, c);
+            break;
     }
 }
 

@@ -12,8 +12,8 @@ enum class ItemShape : uint8_t {
     Potion,  // round flask
     Vial,    // tall tube
     Book,
-    Gem,     // cut ruby
-    Ingot,   // gold yuanbao
+    Gem,    // cut ruby
+    Ingot,  // gold yuanbao
     Scroll,
     Coin,    // round coin with a square hole
     Orb,     // crystal ball on a stand

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game::art {
 
@@ -11,9 +12,7 @@ inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float len(float x, float y) { return std::sqrt(x * x + y * y); }
 inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
-inline Color unpack(uint32_t p) {
-    return {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
-}
+inline Color unpack(uint32_t p) { return {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)}; }
 inline uint32_t pack(Color c) {
     return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
 }
@@ -85,8 +84,8 @@ Affine Affine::rotation(float r) {
 }
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,          b * o.a + d * o.b,          a * o.c + c * o.d,
-            b * o.c + d * o.d,          a * o.tx + c * o.ty + tx,   b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::inverse() const {
@@ -256,44 +255,52 @@ void Painter::circle(Vec2 c, float r, const Paint& p) {
     if (r <= 0) return;
     Vec2 hull[8];
     octagon(c, r + 1.f / pxPerUnit_, hull);
-    fillSdfHull(hull, 8, [&](Vec2 q) { return len(q.x - c.x, q.y - c.y) - r; }, p);
+    fillSdfHull(
+        hull, 8, [&](Vec2 q) { return len(q.x - c.x, q.y - c.y) - r; }, p);
 }
 
 void Painter::ring(Vec2 c, float r, float width, const Paint& p) {
     if (r <= 0 || width <= 0) return;
     float h = width / 2, e = r + h;
-    fillSdf(c.x - e, c.y - e, c.x + e, c.y + e,
-            [&](Vec2 q) { return std::abs(len(q.x - c.x, q.y - c.y) - r) - h; }, p);
+    fillSdf(
+        c.x - e, c.y - e, c.x + e, c.y + e, [&](Vec2 q) { return std::abs(len(q.x - c.x, q.y - c.y) - r) - h; }, p);
 }
 
 void Painter::ellipse(Vec2 c, float rx, float ry, const Paint& p, float angle) {
     if (rx <= 0 || ry <= 0) return;
     float cs = std::cos(angle), sn = std::sin(angle), e = std::max(rx, ry);
-    fillSdf(c.x - e, c.y - e, c.x + e, c.y + e,
-            [&](Vec2 q) {
-                float dx = q.x - c.x, dy = q.y - c.y;
-                return ellipseDist({dx * cs + dy * sn, -dx * sn + dy * cs}, rx, ry);
-            },
-            p);
+    fillSdf(
+        c.x - e, c.y - e, c.x + e, c.y + e,
+        [&](Vec2 q) {
+            float dx = q.x - c.x, dy = q.y - c.y;
+            return ellipseDist({dx * cs + dy * sn, -dx * sn + dy * cs}, rx, ry);
+        },
+        p);
 }
 
 void Painter::ellipseRing(Vec2 c, float rx, float ry, float width, const Paint& p) {
     if (rx <= 0 || ry <= 0 || width <= 0) return;
     float h = width / 2, e = std::max(rx, ry) + h;
-    fillSdf(c.x - e, c.y - e, c.x + e, c.y + e,
-            [&](Vec2 q) { return std::abs(ellipseDist({q.x - c.x, q.y - c.y}, rx, ry)) - h; }, p);
+    fillSdf(
+        c.x - e, c.y - e, c.x + e, c.y + e,
+        [&](Vec2 q) {
+            return std::abs(ellipseDist({q.x - c.x, q.y - c.y}, rx, ry)) - h;
+        },
+        p);
 }
 
 void Painter::roundRect(const Rect& r, float radius, const Paint& p) {
     if (r.w <= 0 || r.h <= 0) return;
-    fillSdf(r.x, r.y, r.x + r.w, r.y + r.h, [&](Vec2 q) { return roundRectDist(q, r, radius); }, p);
+    fillSdf(
+        r.x, r.y, r.x + r.w, r.y + r.h, [&](Vec2 q) { return roundRectDist(q, r, radius); }, p);
 }
 
 void Painter::roundRectRing(const Rect& r, float radius, float width, const Paint& p) {
     if (r.w <= 0 || r.h <= 0 || width <= 0) return;
     float h = width / 2;
-    fillSdf(r.x - h, r.y - h, r.x + r.w + h, r.y + r.h + h,
-            [&](Vec2 q) { return std::abs(roundRectDist(q, r, radius)) - h; }, p);
+    fillSdf(
+        r.x - h, r.y - h, r.x + r.w + h, r.y + r.h + h,
+        [&](Vec2 q) { return std::abs(roundRectDist(q, r, radius)) - h; }, p);
 }
 
 void Painter::rect(const Rect& r, const Paint& p) {
@@ -314,24 +321,25 @@ void Painter::taper(Vec2 a, Vec2 b, float wa, float wb, const Paint& p) {
     Vec2 hull[4] = {a - u * e - n * e, b + u * e - n * e, b + u * e + n * e, a - u * e + n * e};
     if (std::abs(r1 - r2) < 1e-3f) {
         float l2 = std::max(dot(ba, ba), 1e-8f);
-        fillSdfHull(hull, 4,
-                    [&](Vec2 q) {
-                        Vec2 pa = q - a;
-                        float h = clamp01(dot(pa, ba) / l2);
-                        return len(pa.x - ba.x * h, pa.y - ba.y * h) - r1;
-                    },
-                    p);
+        fillSdfHull(
+            hull, 4,
+            [&](Vec2 q) {
+                Vec2 pa = q - a;
+                float h = clamp01(dot(pa, ba) / l2);
+                return len(pa.x - ba.x * h, pa.y - ba.y * h) - r1;
+            },
+            p);
         return;
     }
-    fillSdfHull(hull, 4, [&](Vec2 q) { return roundCone(q, a, b, r1, r2); }, p);
+    fillSdfHull(
+        hull, 4, [&](Vec2 q) { return roundCone(q, a, b, r1, r2); }, p);
 }
 
 void Painter::stroke(std::span<const Vec2> pts, float w0, float w1, const Paint& p) {
     if (pts.size() < 2) return;
     // Segment lengths give the width along the path.
     std::vector<float> at(pts.size(), 0.f);
-    for (size_t i = 1; i < pts.size(); ++i)
-        at[i] = at[i - 1] + len(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    for (size_t i = 1; i < pts.size(); ++i) at[i] = at[i - 1] + len(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
     float total = std::max(at.back(), 1e-4f);
     for (size_t i = 1; i < pts.size(); ++i) {
         float wa = w0 + (w1 - w0) * at[i - 1] / total, wb = w0 + (w1 - w0) * at[i] / total;
@@ -440,8 +448,8 @@ void Painter::polygon(std::span<const Vec2> local, const Paint& p) {
 
 void Painter::glow(Vec2 c, float r, Color col) {
     if (r <= 0 || img_.empty() || alpha_ <= 0) return;
-    Vec2 cs[4] = {tf_.apply({c.x - r, c.y - r}), tf_.apply({c.x + r, c.y - r}),
-                  tf_.apply({c.x - r, c.y + r}), tf_.apply({c.x + r, c.y + r})};
+    Vec2 cs[4] = {tf_.apply({c.x - r, c.y - r}), tf_.apply({c.x + r, c.y - r}), tf_.apply({c.x - r, c.y + r}),
+                  tf_.apply({c.x + r, c.y + r})};
     float minx = cs[0].x, maxx = cs[0].x, miny = cs[0].y, maxy = cs[0].y;
     for (auto& v : cs) {
         minx = std::min(minx, v.x);
@@ -494,18 +502,22 @@ uint32_t hash32(uint32_t x) {
 
 namespace {
 // Bounding box of pixels with alpha > 0, grown by pad and clipped.
-bool opaqueBounds(const eng::Image& img, int pad, int& x0, int& y0, int& x1, int& y1) {
+// Bounding box of pixels with alpha > 0 inside a region, grown by pad and clipped.
+bool opaqueBounds(const eng::Image& img, const Rect& region, int pad, int& x0, int& y0, int& x1, int& y1) {
     const uint32_t* px = img.pixels();
     const int w = img.width(), h = img.height();
+    const int rx0 = std::max(0, int(region.x)), ry0 = std::max(0, int(region.y));
+    const int rx1 = std::min(w - 1, int(std::ceil(region.x + region.w)) - 1);
+    const int ry1 = std::min(h - 1, int(std::ceil(region.y + region.h)) - 1);
     x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
+    for (int y = ry0; y <= ry1; ++y) {
         const uint32_t* row = px + size_t(y) * w;
         uint32_t any = 0;
-        for (int x = 0; x < w; ++x) any |= row[x];
+        for (int x = rx0; x <= rx1; ++x) any |= row[x];
         if (!(any >> 24)) continue;
         y0 = std::min(y0, y);
         y1 = y;
-        int l = 0, r = w - 1;
+        int l = rx0, r = rx1;
         while (!(row[l] >> 24)) ++l;
         while (!(row[r] >> 24)) --r;
         x0 = std::min(x0, l);
@@ -519,43 +531,50 @@ bool opaqueBounds(const eng::Image& img, int pad, int& x0, int& y0, int& x1, int
     return true;
 }
 
-// Row helpers for the mask growth; separate functions so the compiler may vectorise them.
-void max3h(const uint8_t* __restrict r, uint8_t* __restrict o, int n) {
-    for (int x = 0; x < n; ++x) {
-        uint8_t m = r[x] > r[x - 1] ? r[x] : r[x - 1];
-        o[x] = m > r[x + 1] ? m : r[x + 1];
-    }
+bool opaqueBounds(const eng::Image& img, int pad, int& x0, int& y0, int& x1, int& y1) {
+    return opaqueBounds(img, {0, 0, float(img.width()), float(img.height())}, pad, x0, y0, x1, y1);
+}
+
+// Row helpers for the mask growth, sixteen pixels at a time (GCC/Clang vector extensions;
+// they lower to plain SSE2 or NEON). Rows carry slack so the wide loads stay in the buffer.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+inline Bytes16 load16(const uint8_t* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, 16);
+    return v;
+}
+inline void store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, 16); }
+inline Bytes16 vmax(Bytes16 a, Bytes16 b) { return a > b ? a : b; }
+
+void max3h(const uint8_t* r, uint8_t* o, int n) {
+    for (int x = 0; x < n; x += 16) store16(o + x, vmax(vmax(load16(r + x - 1), load16(r + x)), load16(r + x + 1)));
 }
 // Vertical max of three rows; with `plus` the middle row's neighbours join in.
-void max3v(const uint8_t* __restrict up, const uint8_t* __restrict r, const uint8_t* __restrict dn,
-           uint8_t* __restrict o, int n, bool plus) {
-    if (plus) {
-        for (int x = 0; x < n; ++x) {
-            uint8_t m = r[x] > r[x - 1] ? r[x] : r[x - 1];
-            m = m > r[x + 1] ? m : r[x + 1];
-            m = m > up[x] ? m : up[x];
-            o[x] = m > dn[x] ? m : dn[x];
-        }
-    } else {
-        for (int x = 0; x < n; ++x) {
-            uint8_t m = r[x] > up[x] ? r[x] : up[x];
-            o[x] = m > dn[x] ? m : dn[x];
-        }
+void max3v(const uint8_t* up, const uint8_t* r, const uint8_t* dn, uint8_t* o, int n, bool plus) {
+    for (int x = 0; x < n; x += 16) {
+        Bytes16 m = vmax(vmax(load16(up + x), load16(r + x)), load16(dn + x));
+        if (plus) m = vmax(m, vmax(load16(r + x - 1), load16(r + x + 1)));
+        store16(o + x, m);
     }
 }
 }  // namespace
 
 void outline(eng::Image& img, Color c, int width) {
+    outline(img, c, width, {0, 0, float(img.width()), float(img.height())});
+}
+
+void outline(eng::Image& img, Color c, int width, const Rect& region) {
     if (img.empty() || width <= 0) return;
     int x0, y0, x1, y1;
-    if (!opaqueBounds(img, width, x0, y0, x1, y1)) return;
+    if (!opaqueBounds(img, region, width, x0, y0, x1, y1)) return;
     const int w = img.width();
     // The mask gets a one-pixel zero border so the passes need no bounds checks.
-    const int bw = x1 - x0 + 3, bh = y1 - y0 + 3;
-    std::vector<uint8_t> a(size_t(bw) * bh, 0), t(a.size(), 0);
+    const int bw = ((x1 - x0 + 3) + 15) / 16 * 16 + 16, bh = y1 - y0 + 3;
+    std::vector<uint8_t> a(size_t(bw) * bh + 32, 0), t(a.size(), 0);
     uint32_t* px = img.pixels();
     for (int y = 0; y <= y1 - y0; ++y)
-        for (int x = 0; x <= x1 - x0; ++x) a[size_t(y + 1) * bw + x + 1] = uint8_t(px[size_t(y + y0) * w + x + x0] >> 24);
+        for (int x = 0; x <= x1 - x0; ++x)
+            a[size_t(y + 1) * bw + x + 1] = uint8_t(px[size_t(y + y0) * w + x + x0] >> 24);
     // Grow the alpha mask one pixel per step, alternating a plus and a square so the result
     // stays roughly round.
     for (int step = 0; step < width; ++step) {

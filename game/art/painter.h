@@ -43,9 +43,7 @@ struct Paint {
     Paint() = default;
     Paint(Color c) : c0(c), c1(c) {}  // NOLINT: a colour is a paint
     static Paint linear(Color from, Color to, Vec2 p0, Vec2 p1);
-    static Paint vertical(Color top, Color bottom, float y0, float y1) {
-        return linear(top, bottom, {0, y0}, {0, y1});
-    }
+    static Paint vertical(Color top, Color bottom, float y0, float y1) { return linear(top, bottom, {0, y0}, {0, y1}); }
     static Paint radial(Color inner, Color outer, Vec2 centre, float radius);
     inline Color at(Vec2 local) const;
 };
@@ -64,7 +62,10 @@ public:
     void translate(float x, float y);
     void rotate(float radians);
     void scale(float sx, float sy);
-    void setTransform(const Affine& t) { tf_ = t; updateInverse(); }
+    void setTransform(const Affine& t) {
+        tf_ = t;
+        updateInverse();
+    }
     const Affine& transform() const { return tf_; }
     // Multiplies every shape's opacity (fades).
     void setAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
@@ -122,8 +123,10 @@ inline Color mix(Color a, Color b, float t) {
 }
 inline Color Paint::at(Vec2 q) const {
     switch (kind) {
-        case Kind::Solid: return c0;
-        case Kind::Linear: return mix(c0, c1, gx * q.x + gy * q.y + g0);
+        case Kind::Solid:
+            return c0;
+        case Kind::Linear:
+            return mix(c0, c1, gx * q.x + gy * q.y + g0);
         case Kind::Radial: {
             float dx = q.x - centre.x, dy = q.y - centre.y;
             return mix(c0, c1, __builtin_sqrtf(dx * dx + dy * dy) * gx);
@@ -138,6 +141,8 @@ Color scaleAlpha(Color c, float t);
 // Layer passes. outline() draws `width` pixels of colour c around (and under) everything opaque;
 // shade() lightens the top and darkens the bottom of the opaque region.
 void outline(eng::Image& img, Color c, int width = 2);
+// The same, looking only at a region known to hold everything opaque (a painter's touched()).
+void outline(eng::Image& img, Color c, int width, const Rect& region);
 void shade(eng::Image& img, float lightTop = 0.15f, float darkBottom = 0.2f);
 // Source-over of src onto dst at an offset, with an opacity.
 void composite(eng::Image& dst, const eng::Image& src, int dx = 0, int dy = 0, float opacity = 1);

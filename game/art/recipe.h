@@ -36,8 +36,8 @@ struct Palette {
     eng::Color eye = eng::Color::rgb(0x3a8ee0);
     eng::Color skin = eng::Color::rgb(0xf2c9a0);
     eng::Color hair = eng::Color::rgb(0x3b2a22);
-    eng::Color metal = eng::Color::rgb(0xc9d3de);   // blades, helmets
-    eng::Color magic = eng::Color::rgb(0x7fd4ff);   // glows, projectiles, slashes
+    eng::Color metal = eng::Color::rgb(0xc9d3de);  // blades, helmets
+    eng::Color magic = eng::Color::rgb(0x7fd4ff);  // glows, projectiles, slashes
 };
 
 struct Recipe {
@@ -55,9 +55,9 @@ struct Recipe {
     bool spikes = false;  // along the back or shoulders
     bool cape = false;
     bool mane = false;
-    float bulk = 1.0f;    // width factor, 0.8..1.3
+    float bulk = 1.0f;  // width factor, 0.8..1.3
     eng::Color outline = eng::Color::rgb(0x1a1420);
-    uint32_t seed = 1;    // small variations (sparks, dissolve pattern)
+    uint32_t seed = 1;  // small variations (sparks, dissolve pattern)
 };
 
 }  // namespace game::art

@@ -23,8 +23,8 @@ struct Look {
 
 struct Frame {
     std::shared_ptr<eng::Image> img;
-    Anchors a;      // frame units
-    Affine toPx;    // frame units → pixels, for effects
+    Anchors a;    // frame units
+    Affine toPx;  // frame units → pixels, for effects
 };
 
 float angleTo(Vec2 from, Vec2 to) { return std::atan2(to.x - from.x, to.y - from.y); }
@@ -62,7 +62,7 @@ public:
         Affine pt = poseTransform(r_, pose);
         p.setTransform(f.toPx * pt);
         Anchors local = drawCreature(p, r_, pose);
-        outline(*f.img, r_.outline, 2);
+        outline(*f.img, r_.outline, 2, p.touched());
         drawCreatureGlow(p, r_, pose, local);
         if (look.flash > 0) tint(*f.img, kWhite, look.flash);
         if (look.dissolve > 0) dissolve(*f.img, look.dissolve, r_.seed * 31u + uint32_t(look.dissolve * 100));
@@ -141,12 +141,15 @@ std::vector<eng::ImagePtr> death(Maker& m, const Pose& base) {
         Frame f = m.body(p, looks[i]);
         Painter fx = m.fx(f);
         if (i == 0) fx::star(fx, f.a.centre + Vec2{4, -6}, 9, m.magic(), 0.8f);
-        if (i == 3 || i == 4) {
-            float a = i == 3 ? 0.8f : 0.4f;
-            for (int k = 0; k < 4; ++k) {
-                float x = f.a.feet.x - 20 + k * 13.f + (i - 3) * 3;
-                fx.circle({x, kGroundY - 2 - (i - 3) * 2.f}, 3.5f + (i - 3) * 1.5f,
-                          scaleAlpha(Color::rgb(0xd8cdb8), a * 0.7f));
+        if ((i == 3 || i == 4) && r.shape != BodyShape::Spirit) {
+            // A puff of dust where the body hits the ground.
+            float a = i == 3 ? 0.7f : 0.35f, spread = i == 3 ? 1.f : 1.4f;
+            uint32_t s = m.seed(40);
+            for (int k = 0; k < 6; ++k) {
+                s = hash32(s + 3);
+                float x = f.a.feet.x + ((s % 100) / 100.f - 0.5f) * 40 * spread;
+                float y = kGroundY - 2 - float((s >> 8) % 5) * spread;
+                fx.glow({x, y}, 6 + float((s >> 16) % 5) * spread, scaleAlpha(Color::rgb(0xe0d6c4), a));
             }
         }
         if (i >= 4) {
@@ -195,8 +198,11 @@ Frames armedSwing(Maker& m, const Pose& base) {
     struct K {
         float arm, weapon, lean, dx;
     };
-    const K keys[] = {{2.8f, 3.5f, -0.1f, -1}, {1.9f, 2.4f, 0.04f, 1}, {0.75f, 1.0f, 0.14f, 3},
-                      {0.55f, 0.75f, 0.1f, 2}, {lerp(base.arm, 0.6f, 0.5f), lerp(base.weapon, 1, 0.4f), 0.03f, 0.5f}};
+    const K keys[] = {{2.8f, 3.5f, -0.1f, -1},
+                      {1.9f, 2.4f, 0.04f, 1},
+                      {0.75f, 1.0f, 0.14f, 3},
+                      {0.55f, 0.75f, 0.1f, 2},
+                      {lerp(base.arm, 0.6f, 0.5f), lerp(base.weapon, 1, 0.4f), 0.03f, 0.5f}};
     Vec2 startTip{}, shoulder{};
     for (int i = 0; i < 5; ++i) {
         Pose p = base;
@@ -245,8 +251,8 @@ Frames armedThrust(Maker& m, const Pose& base) {
             Painter fx = m.fx(f);
             if (i == 1)
                 for (int k = 0; k < 3; ++k)
-                    fx::arrow(fx, f.a.hand + Vec2{10.f + k * 5, -14.f - k * 6}, {0.6f, -0.8f}, 14,
-                              Color::rgb(0xd8c49a), m.magic());
+                    fx::arrow(fx, f.a.hand + Vec2{10.f + k * 5, -14.f - k * 6}, {0.6f, -0.8f}, 14, Color::rgb(0xd8c49a),
+                              m.magic());
             if (i == 2 || i == 3)
                 for (int k = 0; k < 3; ++k) {
                     float x = 74 + k * 9 + (i - 2) * 2, y = (i == 2 ? 30.f : 62.f) + k * 5;
@@ -353,16 +359,25 @@ Frames armedSpecial(Maker& m, const Pose& base) {
             } else {
                 switch (r.weapon) {
                     case Weapon::Sword:
-                    case Weapon::Claws: fx::wave(fx, {x, y}, 12, mg); break;
+                    case Weapon::Claws:
+                        fx::wave(fx, {x, y}, 12, mg);
+                        break;
                     case Weapon::Axe: {
                         fx.circle({x, y}, 5, scaleAlpha(mg, 0.5f));
                         fx::slash(fx, {x, y}, 8, 0, kPi * 1.4f, 5, mg);
                         fx::slash(fx, {x, y}, 8, kPi, kPi * 2.4f, 5, mg);
                         break;
                     }
-                    case Weapon::Spear: fx::beam(fx, {x - 26, y}, {x + 4, y}, 3.5f, mg); break;
-                    case Weapon::Bow: fx::arrow(fx, {x + 6, y}, {1, 0}, 24, Color::rgb(0xfff0c0), mg); fx.glow({x, y}, 10, scaleAlpha(mg, 0.7f)); break;
-                    default: fx::orb(fx, {x, y}, 5.5f, {1, 0}, 18, mg); break;
+                    case Weapon::Spear:
+                        fx::beam(fx, {x - 26, y}, {x + 4, y}, 3.5f, mg);
+                        break;
+                    case Weapon::Bow:
+                        fx::arrow(fx, {x + 6, y}, {1, 0}, 24, Color::rgb(0xfff0c0), mg);
+                        fx.glow({x, y}, 10, scaleAlpha(mg, 0.7f));
+                        break;
+                    default:
+                        fx::orb(fx, {x, y}, 5.5f, {1, 0}, 18, mg);
+                        break;
                 }
             }
         }
@@ -618,7 +633,8 @@ Frames slimeSpikes(Maker& m, const Pose& base) {
 // ---------------------------------------------------------------------------------------------
 Frames golemPunch(Maker& m, const Pose& base) {
     Frames out;
-    const float arm[] = {-0.5f, 1.5f, 1.55f, 1.2f, 0.5f}, dx[] = {-3, 6, 8, 5, 1}, lean[] = {-0.1f, 0.1f, 0.12f, 0.06f, 0};
+    const float arm[] = {-0.5f, 1.5f, 1.55f, 1.2f, 0.5f}, dx[] = {-3, 6, 8, 5, 1},
+                lean[] = {-0.1f, 0.1f, 0.12f, 0.06f, 0};
     for (int i = 0; i < 5; ++i) {
         Pose p = base;
         p.arm = arm[i];
@@ -702,8 +718,7 @@ Frames spiritLash(Maker& m, const Pose& base) {
             sh = f.a.centre;
         }
         float alpha = i == 1 ? 0.7f : (i == 2 ? 1.f : (i == 3 ? 0.4f : 0.f));
-        if (alpha > 0)
-            {
+        if (alpha > 0) {
             float a0 = angleTo(sh, start);
             fx::slash(fx, sh + Vec2{4, 0}, 22, a0, near(angleTo(sh, f.a.hand), a0) - 0.3f, 8, m.magic(), alpha);
         }

@@ -37,8 +37,7 @@ eng::ImagePtr makePanel(int w, int h, Color base, Color trim) {
     p.roundRect({0, 0, W, H}, r + 1, darken(base, 0.6f));
     p.roundRect({t, t, W - 2 * t, H - 2 * t}, r, Paint::vertical(lighten(base, 0.12f), darken(base, 0.25f), 0, H));
     // Faint lattice.
-    for (float x = -H; x < W; x += 18)
-        p.line({x, H - t}, {x + H, t}, 1, scaleAlpha(kWhite, 0.035f));
+    for (float x = -H; x < W; x += 18) p.line({x, H - t}, {x + H, t}, 1, scaleAlpha(kWhite, 0.035f));
     p.roundRectRing({t * 1.5f, t * 1.5f, W - 3 * t, H - 3 * t}, r - t * 0.5f, t,
                     Paint::vertical(lighten(trim, 0.35f), darken(trim, 0.3f), 0, H));
     float in = t * 4;
@@ -84,7 +83,8 @@ eng::ImagePtr makeButton(int w, int h, ButtonState state, Color face, Color trim
                 Paint::vertical(lighten(face, pressed ? 0.05f : 0.22f), darken(face, 0.25f), top + f, top + bodyH - f));
     if (!pressed && !off)
         p.roundRect({f + 3, top + f + 1.5f, W - 2 * f - 6, (bodyH - 2 * f) * 0.42f}, std::max(1.f, r - f),
-                    Paint::vertical(scaleAlpha(kWhite, 0.35f), kWhite.withAlpha(0), top + f, top + f + (bodyH - 2 * f) * 0.45f));
+                    Paint::vertical(scaleAlpha(kWhite, 0.35f), kWhite.withAlpha(0), top + f,
+                                    top + f + (bodyH - 2 * f) * 0.45f));
     if (pressed)
         p.roundRect({f, top + f, W - 2 * f, std::max(2.f, (bodyH - 2 * f) * 0.2f)}, std::max(1.f, r - f),
                     scaleAlpha(kInk, 0.25f));

@@ -25,11 +25,11 @@ struct Style {
     std::vector<int> scale;  // semitones above the tonic
     int root;                // MIDI note of the tonic
     float bpm;
-    int beats;               // per bar: 3 or 4
+    int beats;  // per bar: 3 or 4
     Inst lead, counter, bass, pad;
     Groove groove;
     Bass bassStyle;
-    int density;             // 0 sparse .. 2 busy
+    int density;                     // 0 sparse .. 2 busy
     std::array<int, 4> progression;  // chord roots, semitones above the tonic
 };
 
@@ -45,37 +45,102 @@ const std::vector<int> kDark = {0, 1, 3, 5, 6, 8, 10};
 
 Style style(int i) {
     switch (i) {
-        case 0: return {kGong, 60, 100, 4, Inst::Pluck, Inst::Flute, Inst::Triangle, Inst::Sine, Groove::Light, Bass::Half, 1, {0, 9, 4, 7}};
-        case 1: return {kHijaz, 62, 112, 4, Inst::Saw, Inst::Pluck, Inst::Pluck, Inst::None, Groove::Tribal, Bass::Pulse, 1, {0, 1, 0, 10}};
-        case 2: return {kZhi, 67, 120, 4, Inst::Flute, Inst::Pluck, Inst::Triangle, Inst::None, Groove::Light, Bass::RootFifth, 1, {0, 5, 9, 7}};
-        case 3: return {kYu, 64, 76, 3, Inst::Bell, Inst::None, Inst::Pulse, Inst::Sine, Groove::Taiko, Bass::Drone, 0, {0, 5, 3, 7}};
-        case 4: return {kJue, 57, 84, 4, Inst::Bell, Inst::Pluck, Inst::Sine, Inst::Sine, Groove::Wood, Bass::Drone, 0, {0, 8, 5, 10}};
-        case 5: return {kShang, 65, 92, 3, Inst::Triangle, Inst::Bell, Inst::Sine, Inst::Sine, Groove::Light, Bass::Half, 1, {0, 5, 10, 7}};
-        case 6: return {kYu, 59, 72, 4, Inst::Bell, Inst::Triangle, Inst::Sine, Inst::Sine, Groove::None, Bass::Drone, 0, {0, 3, 5, 7}};
-        case 7: return {kMinor, 60, 136, 4, Inst::Square, Inst::None, Inst::Saw, Inst::None, Groove::Rock, Bass::Octaves, 2, {0, 8, 3, 10}};
-        case 8: return {kGong, 62, 104, 4, Inst::Flute, Inst::Bell, Inst::Triangle, Inst::Sine, Groove::Light, Bass::Walk, 1, {0, 4, 9, 7}};
-        case 9: return {kDark, 55, 70, 4, Inst::Erhu, Inst::None, Inst::Sine, Inst::Saw, Groove::Taiko, Bass::Drone, 0, {0, 1, 6, 10}};
-        case 10: return {kZhi, 62, 96, 4, Inst::Pluck, Inst::Flute, Inst::Triangle, Inst::None, Groove::Wood, Bass::RootFifth, 1, {0, 7, 5, 2}};
-        case 11: return {kYu, 57, 88, 4, Inst::Erhu, Inst::Pluck, Inst::Pluck, Inst::Sine, Groove::Tribal, Bass::Half, 1, {0, 10, 8, 7}};
-        case 12: return {kShang, 63, 80, 4, Inst::Flute, Inst::Pluck, Inst::Sine, Inst::Sine, Groove::Wood, Bass::Drone, 0, {0, 5, 10, 7}};
-        case 13: return {kGong, 58, 74, 3, Inst::Pluck, Inst::Bell, Inst::Sine, Inst::Sine, Groove::None, Bass::Half, 1, {0, 9, 4, 7}};
-        case 14: return {kYu, 61, 110, 4, Inst::Bell, Inst::Pluck, Inst::Triangle, Inst::None, Groove::Light, Bass::Octaves, 2, {0, 8, 10, 7}};
-        case 15: return {kShang, 64, 116, 4, Inst::Pulse, Inst::Triangle, Inst::Pluck, Inst::None, Groove::March, Bass::Walk, 2, {0, 5, 7, 10}};
-        default: return {kGong, 65, 128, 4, Inst::Saw, Inst::Bell, Inst::Saw, Inst::Sine, Groove::Fast, Bass::Octaves, 2, {0, 9, 4, 7}};
+        case 0:
+            return {kGong,          60,         100,           4,          Inst::Pluck, Inst::Flute,
+                    Inst::Triangle, Inst::Sine, Groove::Light, Bass::Half, 1,           {0, 9, 4, 7}};
+        case 1:
+            return {kHijaz,      62, 112,          4, Inst::Saw, Inst::Pluck, Inst::Pluck, Inst::None, Groove::Tribal,
+                    Bass::Pulse, 1,  {0, 1, 0, 10}};
+        case 2:
+            return {kZhi,
+                    67,
+                    120,
+                    4,
+                    Inst::Flute,
+                    Inst::Pluck,
+                    Inst::Triangle,
+                    Inst::None,
+                    Groove::Light,
+                    Bass::RootFifth,
+                    1,
+                    {0, 5, 9, 7}};
+        case 3:
+            return {kYu,           64,          76, 3,           Inst::Bell, Inst::None, Inst::Pulse, Inst::Sine,
+                    Groove::Taiko, Bass::Drone, 0,  {0, 5, 3, 7}};
+        case 4:
+            return {kJue,       57,         84,           4,           Inst::Bell, Inst::Pluck,
+                    Inst::Sine, Inst::Sine, Groove::Wood, Bass::Drone, 0,          {0, 8, 5, 10}};
+        case 5:
+            return {kShang,     65, 92,           3, Inst::Triangle, Inst::Bell, Inst::Sine, Inst::Sine, Groove::Light,
+                    Bass::Half, 1,  {0, 5, 10, 7}};
+        case 6:
+            return {kYu,        59,         72,           4,           Inst::Bell, Inst::Triangle,
+                    Inst::Sine, Inst::Sine, Groove::None, Bass::Drone, 0,          {0, 3, 5, 7}};
+        case 7:
+            return {kMinor,     60,           136,           4, Inst::Square, Inst::None, Inst::Saw,
+                    Inst::None, Groove::Rock, Bass::Octaves, 2, {0, 8, 3, 10}};
+        case 8:
+            return {kGong,          62,         104,           4,          Inst::Flute, Inst::Bell,
+                    Inst::Triangle, Inst::Sine, Groove::Light, Bass::Walk, 1,           {0, 4, 9, 7}};
+        case 9:
+            return {kDark,       55, 70,           4, Inst::Erhu, Inst::None, Inst::Sine, Inst::Saw, Groove::Taiko,
+                    Bass::Drone, 0,  {0, 1, 6, 10}};
+        case 10:
+            return {kZhi,
+                    62,
+                    96,
+                    4,
+                    Inst::Pluck,
+                    Inst::Flute,
+                    Inst::Triangle,
+                    Inst::None,
+                    Groove::Wood,
+                    Bass::RootFifth,
+                    1,
+                    {0, 7, 5, 2}};
+        case 11:
+            return {kYu,        57, 88,           4, Inst::Erhu, Inst::Pluck, Inst::Pluck, Inst::Sine, Groove::Tribal,
+                    Bass::Half, 1,  {0, 10, 8, 7}};
+        case 12:
+            return {kShang,     63,         80,           4,           Inst::Flute, Inst::Pluck,
+                    Inst::Sine, Inst::Sine, Groove::Wood, Bass::Drone, 0,           {0, 5, 10, 7}};
+        case 13:
+            return {kGong,      58,         74,           3,          Inst::Pluck, Inst::Bell,
+                    Inst::Sine, Inst::Sine, Groove::None, Bass::Half, 1,           {0, 9, 4, 7}};
+        case 14:
+            return {
+                kYu,           61, 110,          4, Inst::Bell, Inst::Pluck, Inst::Triangle, Inst::None, Groove::Light,
+                Bass::Octaves, 2,  {0, 8, 10, 7}};
+        case 15:
+            return {kShang,      64,         116,           4,          Inst::Pulse, Inst::Triangle,
+                    Inst::Pluck, Inst::None, Groove::March, Bass::Walk, 2,           {0, 5, 7, 10}};
+        default:
+            return {kGong,      65,           128,           4, Inst::Saw,   Inst::Bell, Inst::Saw,
+                    Inst::Sine, Groove::Fast, Bass::Octaves, 2, {0, 9, 4, 7}};
     }
 }
 
 float leadGain(Inst i) {
     switch (i) {
-        case Inst::Square: case Inst::Pulse: return 0.17f;
-        case Inst::Saw: return 0.2f;
-        case Inst::Triangle: return 0.32f;
-        case Inst::Bell: return 0.28f;
-        case Inst::Pluck: return 0.34f;
-        case Inst::Flute: return 0.3f;
-        case Inst::Erhu: return 0.26f;
-        case Inst::Sine: return 0.3f;
-        case Inst::None: return 0;
+        case Inst::Square:
+        case Inst::Pulse:
+            return 0.17f;
+        case Inst::Saw:
+            return 0.2f;
+        case Inst::Triangle:
+            return 0.32f;
+        case Inst::Bell:
+            return 0.28f;
+        case Inst::Pluck:
+            return 0.34f;
+        case Inst::Flute:
+            return 0.3f;
+        case Inst::Erhu:
+            return 0.26f;
+        case Inst::Sine:
+            return 0.3f;
+        case Inst::None:
+            return 0;
     }
     return 0.25f;
 }
@@ -86,7 +151,7 @@ public:
         n_ = int(s.scale.size());
         double barSec = s.beats * 60.0 / s.bpm;
         bars_ = 8 * barSec <= 16.0 ? 8 : 4;
-        slotsPerBar_ = s.beats * 2;        // eighth notes
+        slotsPerBar_ = s.beats * 2;  // eighth notes
         slotSec_ = 60.0 / s.bpm / 2;
         total_ = pos(bars_ * slotsPerBar_);
         mix_.assign(size_t(total_), 0.f);
@@ -132,8 +197,9 @@ private:
             {{4, 4}, {6, 2}, {3, 1, 4}, {2, 2, 4}},
             {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {2, 2, 3, 1}, {1, 1, 2, 2, 2}},
             {{1, 1, 1, 1, 2, 2}, {1, 1, 2, 1, 1, 2}, {2, 1, 1, 1, 1, 2}, {1, 1, 1, 1, 1, 1, 2}}};
-        static const std::vector<std::vector<int>> three[3] = {
-            {{4, 2}, {6}, {3, 3}}, {{2, 2, 2}, {3, 1, 2}, {2, 1, 1, 2}}, {{1, 1, 2, 1, 1}, {1, 1, 1, 1, 2}, {2, 1, 1, 1, 1}}};
+        static const std::vector<std::vector<int>> three[3] = {{{4, 2}, {6}, {3, 3}},
+                                                               {{2, 2, 2}, {3, 1, 2}, {2, 1, 1, 2}},
+                                                               {{1, 1, 2, 1, 1}, {1, 1, 1, 1, 2}, {2, 1, 1, 1, 1}}};
         const auto& set = s_.beats == 3 ? three[std::clamp(s_.density, 0, 2)] : four[std::clamp(s_.density, 0, 2)];
         return set[size_t(rnd(0, int(set.size()) - 1))];
     }
@@ -152,7 +218,8 @@ private:
                 bool strong = slot % (s_.beats == 3 ? 6 : 4) == 0;
                 if (!out.empty()) {
                     int r = rnd(0, 9);
-                    int step = r < 3 ? 1 : (r < 6 ? -1 : (r < 7 ? 2 : (r < 8 ? -2 : (r < 9 ? 0 : (rnd(0, 1) ? 3 : -3)))));
+                    int step =
+                        r < 3 ? 1 : (r < 6 ? -1 : (r < 7 ? 2 : (r < 8 ? -2 : (r < 9 ? 0 : (rnd(0, 1) ? 3 : -3)))));
                     d += step;
                 }
                 if (d < lo) d = lo + (lo - d);
@@ -173,7 +240,8 @@ private:
         for (const Note& nt : notes) {
             int st = pos(nt.slot), en = pos(nt.slot + nt.len);
             float hz = voice::midiHz(float(baseNote + degreeSemis(nt.degree)));
-            voice::note(mix_, inst, st, int((en - st) * legato), total_, hz, gain * vel(), uint32_t(nt.slot * 31 + nt.degree));
+            voice::note(mix_, inst, st, int((en - st) * legato), total_, hz, gain * vel(),
+                        uint32_t(nt.slot * 31 + nt.degree));
         }
     }
 
@@ -254,14 +322,17 @@ private:
                     }
                     break;
                 }
-                case Bass::Drone: add(0, slotsPerBar_, 0); break;
+                case Bass::Drone:
+                    add(0, slotsPerBar_, 0);
+                    break;
             }
             for (size_t h = 0; h < hits.size(); ++h) {
                 int st = pos(bar0 + hits[h].first), en = pos(bar0 + hits[h].first + lens[h]);
                 float hz = voice::midiHz(float(base + degreeSemis(root + hits[h].second)));
                 // Drones are held through the bar; their release overlaps the next one.
                 float legato = s_.bassStyle == Bass::Drone ? 1.f : 0.85f;
-                voice::note(mix_, s_.bass, st, int((en - st) * legato), total_, hz, g * vel(), uint32_t(b * 17 + int(h)));
+                voice::note(mix_, s_.bass, st, int((en - st) * legato), total_, hz, g * vel(),
+                            uint32_t(b * 17 + int(h)));
             }
         }
     }
@@ -283,8 +354,9 @@ private:
                 if (s_.density == 0 && k % 2) continue;
                 int t = tones[size_t(k % tones.size())] + (k / int(tones.size())) % 2 * n_;
                 int a = pos(b * slotsPerBar_ + k), z = pos(b * slotsPerBar_ + k + 1);
-                voice::note(mix_, s_.counter, a, int((z - a) * 0.8f), total_, voice::midiHz(float(s_.root + 12 + degreeSemis(t))),
-                            leadGain(s_.counter) * 0.38f, uint32_t(b * 101 + k));
+                voice::note(mix_, s_.counter, a, int((z - a) * 0.8f), total_,
+                            voice::midiHz(float(s_.root + 12 + degreeSemis(t))), leadGain(s_.counter) * 0.38f,
+                            uint32_t(b * 101 + k));
             }
         }
     }
@@ -311,14 +383,17 @@ private:
                     break;
                 case Groove::Wood: {
                     const int pat4[] = {0, 3, 6, 8, 11, 14}, pat3[] = {0, 3, 6, 9};
-                    if (three) for (int k : pat3) hit(Drum::Wood, b, k, k == 0 ? 0.28f : 0.16f);
-                    else for (int k : pat4) hit(Drum::Wood, b, k, k == 0 ? 0.28f : 0.16f);
+                    if (three)
+                        for (int k : pat3) hit(Drum::Wood, b, k, k == 0 ? 0.28f : 0.16f);
+                    else
+                        for (int k : pat4) hit(Drum::Wood, b, k, k == 0 ? 0.28f : 0.16f);
                     if (b % 4 == 0) hit(Drum::Gong, b, 0, 0.1f);
                     hit(Drum::Tom, b, 0, 0.3f);
                     break;
                 }
                 case Groove::Tribal:
-                    for (int k : {0, 3, 6, 10, 12}) if (k < steps) hit(Drum::Tom, b, k, k == 0 ? 0.5f : 0.32f);
+                    for (int k : {0, 3, 6, 10, 12})
+                        if (k < steps) hit(Drum::Tom, b, k, k == 0 ? 0.5f : 0.32f);
                     for (int k = 0; k < steps; k += 2) hit(Drum::Shaker, b, k, k % 4 ? 0.3f : 0.18f);
                     break;
                 case Groove::Rock:
@@ -328,7 +403,8 @@ private:
                     hit(Drum::Snare, b, 4, 0.45f);
                     hit(Drum::Snare, b, 12, 0.45f);
                     for (int k = 0; k < steps; k += 2) hit(Drum::Hat, b, k, 0.35f);
-                    if (last) for (int k = 13; k < 16; ++k) hit(Drum::Snare, b, k, 0.3f);
+                    if (last)
+                        for (int k = 13; k < 16; ++k) hit(Drum::Snare, b, k, 0.3f);
                     break;
                 case Groove::March:
                     hit(Drum::Kick, b, 0, 0.5f);
@@ -345,7 +421,8 @@ private:
                     hit(Drum::Snare, b, 12, 0.42f);
                     for (int k = 0; k < steps; ++k) hit(Drum::Hat, b, k, k % 2 ? 0.18f : 0.3f);
                     if (b == 0) hit(Drum::Crash, b, 0, 0.3f);
-                    if (last) for (int k = 12; k < 16; ++k) hit(Drum::Tom, b, k, 0.35f);
+                    if (last)
+                        for (int k = 12; k < 16; ++k) hit(Drum::Tom, b, k, 0.35f);
                     break;
                 case Groove::Taiko:
                     hit(Drum::Taiko, b, 0, 0.7f);

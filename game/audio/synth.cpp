@@ -1,9 +1,10 @@
 // Short sound effects.
+#include "game/audio/synth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "game/audio/synth.h"
 #include "game/audio/voices.h"
 
 namespace game::audio {
@@ -74,8 +75,8 @@ eng::StreamPtr makeEffect(Effect e) {
             std::vector<float> m(size_t(samples(0.5f)), 0.f);
             const int notes[] = {81, 88, 93, 100};
             for (int k = 0; k < 4; ++k)
-                voice::note(m, Inst::Bell, samples(0.06f * k), samples(0.3f), int(m.size()), voice::midiHz(float(notes[k])),
-                            0.25f, uint32_t(k + 3));
+                voice::note(m, Inst::Bell, samples(0.06f * k), samples(0.3f), int(m.size()),
+                            voice::midiHz(float(notes[k])), 0.25f, uint32_t(k + 3));
             voice::Noise nz{0xbeefu};
             float a = 0, b = 0, trem = 0;
             for (size_t i = 0; i < m.size(); ++i) {

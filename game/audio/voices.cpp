@@ -65,10 +65,14 @@ struct Env {
     float s, invA, invD, invR, invFade, held;
     float at(int i) const {
         float v;
-        if (i >= gate) v = held * std::max(0.f, 1 - float(i - gate) * invR);
-        else if (i < a) v = float(i) * invA;
-        else if (i < a + d) v = 1 - (1 - s) * float(i - a) * invD;
-        else v = s;
+        if (i >= gate)
+            v = held * std::max(0.f, 1 - float(i - gate) * invR);
+        else if (i < a)
+            v = float(i) * invA;
+        else if (i < a + d)
+            v = 1 - (1 - s) * float(i - a) * invD;
+        else
+            v = s;
         int left = total - i;
         if (left < fade) v *= float(left) * invFade;
         return v;
@@ -244,7 +248,8 @@ void note(std::vector<float>& out, Inst inst, int start, int gate, int limit, fl
             }
             break;
         }
-        case Inst::None: break;
+        case Inst::None:
+            break;
     }
 }
 

@@ -1,6 +1,12 @@
 #include "game/shell/gallery.h"
 
 #include "engine/core/timer.h"
+#include "engine/scene/animated_sprite.h"
+#include "game/art/background.h"
+#include "game/art/icons.h"
+#include "game/art/sprite.h"
+#include "game/battle/hero_looks.h"
+#include "game/panels/toast.h"
 #include "engine/ui/controls.h"
 
 namespace game {
@@ -79,11 +85,35 @@ std::unique_ptr<eng::Node> buildGallery() {
         auto* cell = grid->make<Button>(std::to_string(i), std::to_string(i));
         cell->size = {96, 96};
     }
+    grid->layout();  // the content must have its size before it can be scrolled
     scroll->setScroll({0, 40});
 
     auto* log = scene->make<RichTextLog>("rich_text_label", Vec2{640, 150});
     log->position = {40, row(150)};
     log->appendText("物理攻击对敌人造成57\n法术攻击对敌人造成52.25\n敌人发起了进攻伤害值:8\n英雄获得经验+10\n");
+
+    // Generated pictures: a stage backdrop strip, item icons as image buttons, a fighter.
+    auto* bgStrip = scene->make<ImageRect>("背景地图", art::makeBackground(art::backgroundPreset(1)));
+    bgStrip->setRect({40, 1040, 300, 220});
+    bgStrip->keepAspect = false;
+    const art::ItemShape shapes[] = {art::ItemShape::Potion, art::ItemShape::Book, art::ItemShape::Gem};
+    const Color colours[] = {Color::rgb(0xd83a3a), Color::rgb(0x3a8ed8), Color::rgb(0xe04070)};
+    for (int i = 0; i < 3; ++i) {
+        auto* icon = scene->make<ImageButton>("物品" + std::to_string(i),
+                                              art::makeIcon(art::itemIcon(shapes[i], colours[i])));
+        icon->setRect({360 + 110.f * i, 920, 96, 96});
+        icon->disabled = i == 2;
+    }
+    auto* hero = scene->make<AnimatedSprite>("托尔斯", art::makeSprite(heroRecipe(1)));
+    hero->position = {190, 1150};
+    hero->play("attack1");
+
+    auto* red = scene->add(make红色飘浮字体());
+    red->num = "-7.5";
+    red->position = {90, 1040};
+    auto* green = scene->add(make绿色飘浮字体());
+    green->num = "50";
+    green->position = {170, 1040};
 
     auto* layer = scene->make<OverlayLayer>("UI", 5);
     auto* panel = layer->make<Panel>("面板", Vec2{320, 180});
@@ -93,12 +123,7 @@ std::unique_ptr<eng::Node> buildGallery() {
     pl->align = Align::Center;
     auto* close = panel->make<Button>("close", "关闭");
     close->setRect({90, 100, 140, 56});
-
-    auto* hint = scene->make<Label>("说明", "提示框与飘浮字体由游戏生成");
-    hint->setRect({40, 1100, 300, 80});
-    hint->wrap = true;
-    hint->color = theme().textDim;
-    hint->fontSize = 22;
+    layer->add(makeToast("上阵成功"));
     (void)menu;
     return scene;
 }

@@ -65,18 +65,36 @@ TEST(Painter, FilledShapesCoverTheirTrueArea) {
         void (*draw)(Painter&);
     };
     const Case cases[] = {
-        {"circle", 3.14159265 * 30 * 30, [](Painter& p) { p.circle({64.3f, 61.7f}, 30, Color{}); }},
-        {"ellipse", 3.14159265 * 40 * 18, [](Painter& p) { p.ellipse({64, 64}, 40, 18, Color{}); }},
-        {"rotated ellipse", 3.14159265 * 40 * 18, [](Painter& p) { p.ellipse({64, 64}, 40, 18, Color{}, 0.7f); }},
+        {"circle", 3.14159265 * 30 * 30,
+         [](Painter& p) {
+             p.circle({64.3f, 61.7f}, 30, Color{});
+         }},
+        {"ellipse", 3.14159265 * 40 * 18,
+         [](Painter& p) {
+             p.ellipse({64, 64}, 40, 18, Color{});
+         }},
+        {"rotated ellipse", 3.14159265 * 40 * 18,
+         [](Painter& p) {
+             p.ellipse({64, 64}, 40, 18, Color{}, 0.7f);
+         }},
         {"concave L polygon", 20.0 * 80 + 40.0 * 20,
          [](Painter& p) {
-             Vec2 l[] = {{20.5f, 20.5f}, {40.5f, 20.5f}, {40.5f, 80.5f}, {80.5f, 80.5f}, {80.5f, 100.5f}, {20.5f, 100.5f}};
+             Vec2 l[] = {{20.5f, 20.5f}, {40.5f, 20.5f},  {40.5f, 80.5f},
+                         {80.5f, 80.5f}, {80.5f, 100.5f}, {20.5f, 100.5f}};
              p.polygon(l, Color{});
          }},
-        {"triangle", 0.5 * 80 * 60, [](Painter& p) { p.triangle({10.2f, 100.7f}, {90.2f, 100.7f}, {37.9f, 40.7f}, Color{}); }},
+        {"triangle", 0.5 * 80 * 60,
+         [](Painter& p) {
+             p.triangle({10.2f, 100.7f}, {90.2f, 100.7f}, {37.9f, 40.7f}, Color{});
+         }},
         {"rounded rect", 80.0 * 50 - (4 - 3.14159265) * 10 * 10,
-         [](Painter& p) { p.roundRect({20, 30, 80, 50}, 10, Color{}); }},
-        {"capsule", 60.0 * 12 + 3.14159265 * 6 * 6, [](Painter& p) { p.line({30, 40}, {90, 40}, 12, Color{}); }},
+         [](Painter& p) {
+             p.roundRect({20, 30, 80, 50}, 10, Color{});
+         }},
+        {"capsule", 60.0 * 12 + 3.14159265 * 6 * 6,
+         [](Painter& p) {
+             p.line({30, 40}, {90, 40}, 12, Color{});
+         }},
         {"scaled and rotated circle", 3.14159265 * 40 * 40,
          [](Painter& p) {
              p.translate(64, 64);
@@ -117,7 +135,7 @@ TEST(Painter, OutlineRingsTheOpaquePixelsAndGoesUnderThem) {
     EXPECT_EQ(img.at(15, 15), Color::rgb(0xffffff));  // inside untouched
     EXPECT_EQ(img.at(9, 15), Color::rgb(0x102030));   // one pixel out
     EXPECT_EQ(img.at(8, 15), Color::rgb(0x102030));   // two pixels out
-    EXPECT_EQ(img.at(7, 15).a, 0);                     // three pixels out: clear
+    EXPECT_EQ(img.at(7, 15).a, 0);                    // three pixels out: clear
     EXPECT_EQ(img.at(4, 4).a, 0);
 }
 
@@ -176,8 +194,11 @@ TEST_P(SpriteRecipe, HasAllFiveAnimationsOfVisibleFramesAtTheRecipeSize) {
         size_t lo, hi;
         bool loop;
     };
-    const Want wants[] = {{kIdle, 4, 4, true}, {kAttack1, 4, 6, false}, {kAttack2, 4, 6, false},
-                          {kAttack3, 4, 6, false}, {kDeath, 5, 6, false}};
+    const Want wants[] = {{kIdle, 4, 4, true},
+                          {kAttack1, 4, 6, false},
+                          {kAttack2, 4, 6, false},
+                          {kAttack3, 4, 6, false},
+                          {kDeath, 5, 6, false}};
     for (const Want& w : wants) {
         ASSERT_TRUE(s->has(w.name)) << w.name;
         const eng::Animation& a = s->animations.at(w.name);
@@ -260,7 +281,9 @@ TEST(Portrait, ShowsTheSpritesHeadInsideTheAreaOnly) {
     EXPECT_GT(opaquePixels(img), 96 * 96 / 3);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) {
-            if (x < 50 || y < 50 || x >= 146 || y >= 146) ASSERT_EQ(img.at(x, y).a, 0) << x << "," << y;
+            bool inside = x >= 50 && y >= 50 && x < 146 && y < 146;
+            if (inside) continue;
+            ASSERT_EQ(img.at(x, y).a, 0) << x << "," << y;
         }
 }
 

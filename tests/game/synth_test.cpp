@@ -1,11 +1,11 @@
 // The synthesiser: seventeen looping tracks and four effects, all deterministic.
+#include "game/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-
-#include "game/audio/synth.h"
 
 using namespace game::audio;
 
@@ -80,8 +80,8 @@ TEST(Effects, AreShortAudibleOneShots) {
         Effect e;
         double minSec, maxSec;
     };
-    const Case cases[] = {{Effect::Hit, 0.1, 0.2}, {Effect::LevelUp, 0.4, 0.8}, {Effect::Heal, 0.3, 0.7},
-                          {Effect::Button, 0.02, 0.08}};
+    const Case cases[] = {
+        {Effect::Hit, 0.1, 0.2}, {Effect::LevelUp, 0.4, 0.8}, {Effect::Heal, 0.3, 0.7}, {Effect::Button, 0.02, 0.08}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.e));
         auto s = makeEffect(c.e);
