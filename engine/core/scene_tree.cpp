@@ -35,6 +35,11 @@ Node* SceneTree::addAutoload(std::unique_ptr<Node> n) {
     return raw;
 }
 
+void SceneTree::playSound(const std::string& name) {
+    auto it = sounds_.find(name);
+    if (it != sounds_.end() && it->second) audio_->play(it->second, 0);
+}
+
 void SceneTree::registerScene(const std::string& name, std::function<std::unique_ptr<Node>()> build) {
     scenes_[name] = std::move(build);
 }

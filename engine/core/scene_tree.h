@@ -48,10 +48,9 @@ public:
     FieldTable& stateFields() { return stateFields_; }  // global objects, for dump and set
     void setContext(Context* c) { context_ = c; }
     Context* context() const { return context_; }
-    std::function<void()> clickSound;  // played by every press of a button
-    void playClickSound() {
-        if (clickSound) clickSound();
-    }
+    // Short sounds by name ("button" plays at every press of a button); unknown names are silent.
+    void registerSound(const std::string& name, StreamPtr stream) { sounds_[name] = std::move(stream); }
+    void playSound(const std::string& name);
 
     // Events a player would notice (toasts, scenes, panels...), for the script driver.
     Signal<const std::string&, const std::string&> events;
@@ -127,6 +126,7 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     ImageStore images_;
     FieldTable stateFields_;
+    std::map<std::string, StreamPtr> sounds_;
     Context* context_ = nullptr;
 
     std::vector<Ref<Node>> removals_;

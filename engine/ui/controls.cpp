@@ -90,7 +90,7 @@ Button::Button(std::string name, std::string t) : Control(std::move(name), {160,
 
 void Button::press() {
     if (disabled || !visibleInTree()) return;
-    if (tree()) tree()->playClickSound();
+    if (tree()) tree()->playSound("button");
     pressed.emit();
 }
 
@@ -323,7 +323,7 @@ void MenuButton::pick(int index) {
 
 void MenuButton::press() {
     if (disabled || !visibleInTree()) return;
-    if (tree()) tree()->playClickSound();
+    if (tree()) tree()->playSound("button");
     open_ ? close() : open();
     pressed.emit();
 }

@@ -183,6 +183,7 @@ void EnemyActor::UpdateBar() {
     if (Hp.value() != Init_Hp && AnimatedState != kOver) {
         受击特效->visible = true;
         受击特效->play("0");
+        tree()->playSound("hit");
         Create_HurtNum(format(Number(Hp.value() - Init_Hp)));
         激活暗夜神技伤害特效();
         Init_Hp = Hp.value();

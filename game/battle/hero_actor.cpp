@@ -65,6 +65,7 @@ void HeroActor::外部数据同步到本地() {
         if (member_.potionAtFullHealth || r.num("Hp") < barMax) {
             r.set("Hp", r.num("Hp") + 血瓶回血量);
             playEffect(加血动画, "addhp");
+            if (tree()) tree()->playSound("heal");
         }
         血瓶回血量 = 0;  // a potion that arrives at full health is lost
     };
@@ -138,6 +139,7 @@ void HeroActor::英雄升级() {
 void HeroActor::levelUp(Record& r) {
     r.set("ExpState", Number(0));  // the surplus is lost
     playEffect(升级特效动画, "0");
+    if (tree()) tree()->playSound("levelup");
     r.set("Lv", r.num("Lv") + Number(1));
     r.set("MaxHp", r.num("MaxHp") + Number(member_.dHp));
     r.set("AttackDamage", r.num("AttackDamage") + Number(member_.dAttackDamage));

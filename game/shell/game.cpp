@@ -2,6 +2,7 @@
 
 #include "engine/ui/controls.h"
 #include "game/battle/hero_actor.h"
+#include "game/audio/synth.h"
 #include "game/shell/startup.h"
 #include "game/state/battle_flag.h"
 #include "game/state/state_fields.h"
@@ -23,6 +24,10 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
     installHeroTemplates(state_);
     registerStateFields(tree_.stateFields(), state_, tree_);
     battleFlag_ = tree_.addAutoload(std::make_unique<BattleFlagRule>(state_));
+    tree_.registerSound("button", audio::makeEffect(audio::Effect::Button));
+    tree_.registerSound("hit", audio::makeEffect(audio::Effect::Hit));
+    tree_.registerSound("levelup", audio::makeEffect(audio::Effect::LevelUp));
+    tree_.registerSound("heal", audio::makeEffect(audio::Effect::Heal));
     installShell(*this);  // store, music library, tap登录 and 主游戏场景
 }
 
