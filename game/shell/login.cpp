@@ -3,6 +3,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/settings/settings_file.h"
 #include "engine/ui/controls.h"
+#include "game/art/background.h"
 #include "game/save/save_values.h"
 
 namespace game {
@@ -50,20 +51,29 @@ void LoginScreen::writeFlag() {
 std::unique_ptr<LoginScreen> buildLoginScreen(SaveFolder& folder, Store& store) {
     using namespace eng;
     auto screen = std::make_unique<LoginScreen>(folder, store);
-    auto* bg = screen->make<Panel>("背景", Vec2{720, 1280});
-    bg->fill = Color::rgb(0x10151f);
-    bg->borderWidth = 0;
+    // A generated landscape behind the title; the lower half fades into the night sky.
+    auto* art = screen->make<ImageRect>("背景图", art::makeBackground(art::backgroundPreset(12)));
+    art->setRect({-408, 0, 1536, 1280});  // covers the screen at the picture's own proportions
+    art->keepAspect = false;
+    auto* shade = screen->make<Panel>("暗幕", Vec2{720, 1280});
+    shade->fill = Color::rgb(0x0a0e16, 120);
+    shade->borderWidth = 0;
     auto* band = screen->make<Panel>("光带");
     band->setRect({0, 380, 720, 260});
-    band->fill = Color::rgb(0x1c2536);
+    band->fill = Color::rgb(0x141b2a, 210);
     band->border = theme().frame;
     band->borderWidth = 2;
     auto* title = screen->make<Label>("游戏名", "苍岚盟誓");
-    title->setRect({0, 450, 720, 120});
+    title->setRect({0, 430, 720, 120});
     title->align = Align::Center;
     title->fontSize = 84;
     title->color = theme().accent;
     title->outline = Color::rgb(0x000000, 180);
+    auto* status = screen->make<Label>("登录状态", "正在登录……");
+    status->setRect({0, 560, 720, 50});
+    status->align = Align::Center;
+    status->fontSize = 28;
+    status->color = theme().text;
     return screen;
 }
 
