@@ -107,6 +107,13 @@ int main(int argc, char** argv) {
         std::cerr << "canglan: " << err << " (screenshots are unavailable)\n";
     }
 
+    // The demo plays a first start in a directory of its own, so it never touches a player's saves.
+    fs::path demoDir;
+    if (!inlineScript.empty() && dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "canglan-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data())) demoDir = pattern;
+        dataDir = demoDir.string();
+    }
     fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     prepareDataDir(dir);
 
@@ -131,6 +138,10 @@ int main(int argc, char** argv) {
             tree.changeSceneNow(game.firstScene());
             rc = platform->runWindow(tree);
         }
+    }
+    if (!demoDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(demoDir, ec);
     }
     return rc;
 }

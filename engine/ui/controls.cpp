@@ -315,7 +315,11 @@ void MenuButton::focus(int index) {
 
 void MenuButton::pick(int index) {
     if (disabled || index < 0 || index >= int(items.size())) return;
-    open();
+    // Opening the list is a press of the button, as a player's first tap is.
+    if (!open_) {
+        open();
+        pressed.emit();
+    }
     focus(index);
     close();
     itemPicked.emit(index);

@@ -152,7 +152,7 @@ public:
     void close();
     int focusedIndex() const { return open_ ? focus_ : -1; }  // the entry under focus while open
     void focus(int index);
-    // Opens, focuses `index`, and closes with a pick, as a player's tap on that entry does.
+    // Opens (a press), focuses `index`, and closes with a pick, as a player's two taps do.
     void pick(int index);
     Signal<int> itemPicked;
 

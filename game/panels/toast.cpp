@@ -1,5 +1,7 @@
 #include "game/panels/toast.h"
 
+#include "engine/gfx/renderer.h"
+
 #include <algorithm>
 
 #include "engine/core/scene_tree.h"
@@ -28,6 +30,17 @@ void Toast::update(double dt) {
         finished_ = true;
         queueFree();
     }
+}
+
+void Toast::draw(eng::Renderer& r) {
+    eng::Rect g = globalRect();
+    eng::Vec2 m = r.measureText(text, fontSize);
+    const float padX = 28, padY = 10;
+    eng::Rect plate{g.x + (g.w - m.x) / 2 - padX, g.y + (g.h - m.y) / 2 - padY, m.x + 2 * padX, m.y + 2 * padY};
+    uint8_t a = color.a;
+    r.fillRect(plate, eng::Color::rgb(0x0c1018, static_cast<uint8_t>(a * 0.85)));
+    r.strokeRect(plate, eng::theme().frame.withAlpha(static_cast<uint8_t>(a * 0.9)), 2);
+    eng::Label::draw(r);
 }
 
 std::unique_ptr<Toast> makeToast(std::string text) {

@@ -27,6 +27,7 @@ public:
 
     void onEnter() override;
     void update(double dt) override;
+    void draw(eng::Renderer& r) override;  // a dark plate behind the text keeps it readable anywhere
 
 private:
     double elapsed_ = 0;

@@ -4,6 +4,7 @@
 #include "game/battle/hero_actor.h"
 #include "game/audio/synth.h"
 #include "game/shell/startup.h"
+#include "game/stages/stage_table.h"
 #include "game/state/battle_flag.h"
 #include "game/state/state_fields.h"
 
@@ -21,6 +22,7 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
     // hero records, not the built-in ones.
     installSaves(*this);
     state_.enterPlay();
+    fillLevelRecords(state_.EnemyState);  // All_Dj: one level record per stage level
     installHeroTemplates(state_);
     registerStateFields(tree_.stateFields(), state_, tree_);
     battleFlag_ = tree_.addAutoload(std::make_unique<BattleFlagRule>(state_));
@@ -45,11 +47,20 @@ std::string Game::firstScene() const { return kFirstScene; }
 Game& Game::of(const eng::Node& n) { return *static_cast<Game*>(n.tree()->context()); }
 
 const char* demoScript() {
-    return "# A short look at the game without a window.\n"
+    return "# 托尔斯 goes up, explores the first stage and fights for half a minute; the toasts and\n"
+           "# battle-log lines are the @ lines.\n"
            "frames 60\n"
            "login 200\n"
-           "frames 60\n"
-           "tree\n";
+           "frames 2\n"
+           "press 英雄背包格子/0\n"
+           "frames 2\n"
+           "press 英雄面板/up\n"
+           "frames 2\n"
+           "select 探索 1\n"
+           "seconds 30\n"
+           "text 显示标题\n"
+           "text 显示战斗状态\n"
+           "dump HeroData\n";
 }
 
 }  // namespace game

@@ -4,7 +4,10 @@
 #include "game/battle/battle_log.h"
 #include "game/save/second_save.h"
 #include "game/shell/closed_beta.h"
+#include "game/shell/frame.h"
 #include "game/shell/setup.h"
+#include "game/stages/positions.h"
+#include "game/stages/exploration.h"
 
 namespace game {
 
@@ -24,35 +27,47 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     bg->fill = Color::rgb(0x121824);
     bg->borderWidth = 0;
     auto* field = scene->make<Panel>("战场");
-    field->setRect({0, 120, 720, 870});
+    field->setRect({0, 100, 720, 590});
     field->fill = Color::rgb(0x18202f);
     field->borderWidth = 0;
     // <stages:field>
+    StageElements stages = buildStageElements(state, scene->findAs<MusicElement>("音乐"));
+    scene->add(std::move(stages.背景地图));
+    scene->add(std::move(stages.敌人位置));
     // <deployment:field>
+    scene->add(build角色位置(state));
 
     auto* strip = scene->make<Panel>("标题栏");
-    strip->setRect({0, 0, 720, 120});
+    strip->setRect({0, 0, 720, 100});
     strip->fill = Color::rgb(0x1e2738);
     strip->border = theme().frame;
     strip->borderWidth = 2;
     auto* name = scene->make<Label>("游戏名", "苍岚盟誓");
-    name->setRect({0, 18, 720, 84});
+    name->setRect({14, 4, 340, 30});  // a caption over the currencies; the stage title has the right half
     name->align = Align::Center;
-    name->fontSize = 52;
+    name->fontSize = 22;
     name->color = theme().accent;
     name->outline = Color::rgb(0x000000, 160);
     // <frame:top>
+    auto* uiDown = scene->add(buildUiRoot(state));  // SceneUI from here on, for all that follows
+    scene->add(build货币栏(state));
     // <stages:top>
+    scene->add(std::move(stages.显示标题));
+    scene->add(std::move(stages.探索));
+    scene->add(std::move(stages.停止探索));
 
     auto* logBack = scene->make<Panel>("战斗记录背景");
-    logBack->setRect({10, 1000, 700, 270});
+    logBack->setRect({6, 686, 708, 184});
     logBack->fill = Color::rgb(0x0c1018, 220);
     logBack->border = theme().frame.withAlpha(160);
     logBack->borderWidth = 1;
-    scene->add(buildBattleLog(state));
-    scene->add(buildBattleStatusLine(state));
+    scene->add(buildBattleLog(state))->setRect({10, 690, 700, 150});
+    scene->add(buildBattleStatusLine(state))->setRect({10, 842, 700, 28});
     // <frame:lower>
+    scene->add(build背景(state));
+    scene->add(build底部按钮(state))->面板父节点 = uiDown;
     // <stages:logic>
+    scene->add(std::move(stages.战斗失败));
     return scene;
 }
 

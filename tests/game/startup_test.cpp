@@ -243,17 +243,19 @@ TEST_F(Shell, EveryEntryStartsWithNothingDeployedAndNoBattle) {
     frames(70);  // the second set writes what is owned
 
     // Back in through the loader, as after a defeat.
-    auto* layer = tree->currentScene()->make<eng::OverlayLayer>("ui_down");
+    auto* layer = tree->currentScene()->make<eng::OverlayLayer>("加载层");
     eng::Node* before = tree->currentScene();
     layer->add(game::make加载器("主游戏场景"));
     EXPECT_EQ(tree->currentScene(), before) << "the switch comes at the end of the frame";
     frames(1);
     ASSERT_NE(tree->currentScene(), nullptr);
-    EXPECT_EQ(tree->currentScene()->find("ui_down"), nullptr) << "built afresh";
+    EXPECT_EQ(tree->currentScene()->find("加载层"), nullptr) << "built afresh";
     EXPECT_EQ(count("scene", "主游戏场景"), 2);
 
     EXPECT_TRUE(state.UpHero.ImageIcon.empty());
-    EXPECT_TRUE(state.UpHero.all_image.empty());
+    // The new lineup view lists its own pictures again; none of the old scene's is left.
+    EXPECT_LE(state.UpHero.all_image.size(), 3u);
+    for (auto& picture : state.UpHero.all_image) EXPECT_TRUE(picture) << "a picture of the old scene";
     EXPECT_EQ(state.UpHero.StateSize, 0);
     EXPECT_TRUE(state.Hero.英雄名字.empty());
     EXPECT_TRUE(state.Hero.已上阵的英雄.empty());

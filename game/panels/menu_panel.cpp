@@ -1,0 +1,82 @@
+#include "game/panels/menu_panel.h"
+
+#include "engine/core/scene_tree.h"
+#include "game/art/ui.h"
+#include "game/shell/frame_art.h"
+
+namespace game {
+
+MenuPanel::MenuPanel(GameState& state, PanelFactories panels)
+    : eng::Control("菜单面板", {720, 1280}), state_(state), panels_(std::move(panels)) {
+    // Full-screen, so a tap beside the box does not reach the screen under the menu.
+    fields().add("ui", [this] { return ui ? eng::Json(ui->path()) : eng::Json(nullptr); });
+}
+
+void MenuPanel::create_res(const PanelFactory& factory) {
+    if (ui) return;  // the panel opened last is still there
+    if (!factory) return;
+    eng::Node* layer = state_.Hero.SceneUI.get();
+    if (!layer) return;  // nowhere to show it
+    std::unique_ptr<eng::Node> panel = factory();
+    if (!panel) return;
+    ui = layer->addChild(std::move(panel));
+}
+
+void MenuPanel::打开(const std::string& button) {
+    for (auto& [name, factory] : panels_)
+        if (name == button) return create_res(factory);
+}
+
+void MenuPanel::onEnter() {
+    if (eng::SceneTree* t = tree()) t->report("panel", name());
+}
+
+void MenuPanel::draw(eng::Renderer& r) { r.fillRect(globalRect(), eng::Color::rgb(0x05070c, 150)); }
+
+PanelFactories menuPanelFactories(GameState& state) {
+    (void)state;  // the panels below will need it
+    return {
+        {"下线挂机", {}}, {"每日福利", {}}, {"兽魂商城", {}}, {"辅助", {}},
+        {"物品商城", {}}, {"羁绊查看", {}}, {"英雄商城", {}},
+        {"好评支持", {}},  // the press has no effect
+    };
+}
+
+std::unique_ptr<MenuPanel> build菜单面板(GameState& state) { return build菜单面板(state, menuPanelFactories(state)); }
+
+namespace {
+constexpr eng::Rect kBox{70, 330, 580, 540};  // the menu's box, centred on the screen
+constexpr eng::Vec2 kButton{240, 84};
+}  // namespace
+
+std::unique_ptr<MenuPanel> build菜单面板(GameState& state, PanelFactories panels) {
+    auto menu = std::make_unique<MenuPanel>(state, panels);
+
+    menu->add(std::make_unique<ArtImage>("底框", "frame/menu-box", [] {
+        return art::makePanel(int(kBox.w), int(kBox.h), eng::Color::rgb(0x1e2740), kGoldTrim);
+    }))->setRect(kBox);
+    auto* title = menu->make<eng::Label>("标题", "菜单");
+    title->setRect({kBox.x, kBox.y + 20, kBox.w, 64});
+    title->align = eng::Align::Center;
+    title->fontSize = 40;
+    title->color = eng::theme().accent;
+    title->outline = eng::Color::rgb(0x000000, 160);
+
+    MenuPanel* self = menu.get();
+    const float left = kBox.x + (kBox.w - 2 * kButton.x - 20) / 2;
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const std::string& name = panels[i].first;
+        auto* b = menu->add(std::make_unique<ArtButton>(name, name, kButton, eng::Color::rgb(0x35507e)));
+        b->position = {left + float(i % 2) * (kButton.x + 20), kBox.y + 104 + float(i / 2) * 100};
+        b->fontSize = 30;
+        b->pressed.connect(self->life(), [self, name] { self->打开(name); });
+    }
+
+    auto* close = menu->add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{96, 54}, eng::Color::rgb(0x3a4660)));
+    close->position = {kBox.x + kBox.w - 112, kBox.y + 20};
+    close->fontSize = 26;
+    close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
+    return menu;
+}
+
+}  // namespace game

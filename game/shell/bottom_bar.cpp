@@ -1,0 +1,63 @@
+#include "game/shell/bottom_bar.h"
+
+#include "game/shell/frame_art.h"
+
+namespace game {
+
+BottomBar::BottomBar(PanelFactories panels) : eng::Control("底部按钮", {720, 100}), panels_(std::move(panels)) {
+    mouse = Mouse::Ignore;
+    fields().add("面板父节点", [this] { return 面板父节点 ? eng::Json(面板父节点->path()) : eng::Json(nullptr); });
+}
+
+void BottomBar::打开(const std::string& button) {
+    eng::Node* parent = 面板父节点.get();
+    if (!parent) return;
+    for (auto& [name, factory] : panels_) {
+        if (name != button) continue;
+        if (!factory) return;
+        if (std::unique_ptr<eng::Node> panel = factory()) parent->addChild(std::move(panel));
+        return;
+    }
+}
+
+void BottomBar::onEnter() { back_ = framedPanelArt(tree(), int(size.x), int(size.y), eng::Color::rgb(0x2a2116)); }
+
+void BottomBar::draw(eng::Renderer& r) {
+    eng::Rect g = globalRect();
+    if (back_)
+        r.drawImage(*back_, g);
+    else
+        r.fillRect(g, eng::Color::rgb(0x2a2116));
+    r.fillRect({g.x, g.y, g.w, 3}, kGoldTrim);  // the gold edge along the top
+}
+
+PanelFactories bottomBarFactories(GameState& state) {
+    return {
+        {"菜单", [&state]() -> std::unique_ptr<eng::Node> { return build菜单面板(state); }},
+        {"兑换码", {}},
+        {"音效调节", {}},
+        {"攻略", {}},
+    };
+}
+
+std::unique_ptr<BottomBar> build底部按钮(GameState& state) { return build底部按钮(bottomBarFactories(state)); }
+
+std::unique_ptr<BottomBar> build底部按钮(PanelFactories panels) {
+    constexpr eng::Vec2 kButton{156, 72};
+    auto bar = std::make_unique<BottomBar>(panels);
+    bar->position = {0, 1180};
+    BottomBar* self = bar.get();
+    const float gap = (bar->size.x - float(panels.size()) * kButton.x) / float(panels.size() + 1);
+    float x = gap;
+    for (auto& [name, factory] : panels) {
+        auto* b = bar->add(std::make_unique<ArtButton>(name, name, kButton, eng::Color::rgb(0xa8402c)));
+        b->position = {x, 16};
+        b->fontSize = 28;
+        std::string n = name;
+        b->pressed.connect(self->life(), [self, n] { self->打开(n); });
+        x += kButton.x + gap;
+    }
+    return bar;
+}
+
+}  // namespace game

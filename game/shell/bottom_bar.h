@@ -1,0 +1,36 @@
+#pragma once
+// 底部按钮: the bottom bar. Each press makes a new panel of its button's kind on 面板父节点; the
+// bar keeps no record of what it opened, so a second press opens a second panel.
+#include <memory>
+#include <string>
+
+#include "engine/ui/controls.h"
+#include "game/panels/menu_panel.h"
+#include "game/state/game_state.h"
+
+namespace game {
+
+class BottomBar : public eng::Control {
+public:
+    BottomBar(PanelFactories panels);
+
+    eng::Ref<eng::Node> 面板父节点;  // the layer that receives the panels, set by the scene
+
+    // A press on the bar's button of that name.
+    void 打开(const std::string& button);
+    void onEnter() override;
+    void draw(eng::Renderer& r) override;
+
+private:
+    PanelFactories panels_;
+    eng::ImagePtr back_;
+};
+
+// The bar's buttons and their panels, as the game has them now.
+PanelFactories bottomBarFactories(GameState& state);
+
+// The bar as the main scene places it (y 1180 to 1280).
+std::unique_ptr<BottomBar> build底部按钮(GameState& state);
+std::unique_ptr<BottomBar> build底部按钮(PanelFactories panels);
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "game/stages/hero_bag.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "game/art/icons.h"
+#include "game/art/ui.h"
+#include "game/battle/hero_looks.h"
+#include "game/panels/hero_panel.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCellSize = 90;
+constexpr float kPictureInset = 5;
+
+// The portrait's backdrop and frame by hero code: the heroes a player can hold each get their own
+// colour, the rest a plain one.
+struct IconColours {
+    eng::Color background, frame;
+};
+IconColours iconColours(int code) {
+    switch (code) {
+        case 0: return {eng::Color::rgb(0x173c48), eng::Color::rgb(0x5fd0e0)};
+        case 1: return {eng::Color::rgb(0x24325a), eng::Color::rgb(0x9ab8e8)};
+        case 2: return {eng::Color::rgb(0x33204c), eng::Color::rgb(0xb48ae8)};
+        case 11: return {eng::Color::rgb(0x4a3412), eng::Color::rgb(0xffd860)};
+        case 12: return {eng::Color::rgb(0x4a4226), eng::Color::rgb(0xfff0b0)};
+        case 13: return {eng::Color::rgb(0x4a2614), eng::Color::rgb(0xf0a050)};
+        default: return {eng::Color::rgb(0x2c3038), eng::Color::rgb(0x9098a8)};
+    }
+}
+
+// A picture kept in the store under `key`, made by `make` the first time.
+template <class F>
+eng::ImagePtr cached(eng::ImageStore& store, const std::string& key, F&& make) {
+    if (eng::ImagePtr img = store.get(key)) return img;
+    eng::ImagePtr img = make();
+    store.put(key, img);
+    return img;
+}
+
+// The glow's pulse: the ring at a few strengths, brightest in the middle of the cycle.
+eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
+    static constexpr float kStrength[] = {0.55f, 0.75f, 0.9f, 1.0f, 0.9f, 0.75f};
+    auto frames = std::make_shared<eng::SpriteFrames>();
+    eng::Animation& anim = frames->animations["default"];
+    anim.fps = 8;
+    anim.loop = true;
+    for (size_t i = 0; i < std::size(kStrength); ++i) {
+        anim.frames.push_back(cached(store, "glow/hero-bag:" + std::to_string(i), [&] {
+            eng::ImagePtr ring = art::makeGlowRing(int(kCellSize + 34), eng::Color::rgb(0xffd860));
+            auto img = std::make_shared<eng::Image>(*ring);
+            uint32_t* px = img->pixels();
+            for (int n = 0; n < img->width() * img->height(); ++n) {
+                uint32_t a = px[n] >> 24;
+                px[n] = (px[n] & 0x00ffffffu) | (uint32_t(float(a) * kStrength[i]) << 24);
+            }
+            img->touch();
+            return eng::ImagePtr(img);
+        }));
+    }
+    return frames;
+}
+
+}  // namespace
+
+eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon) {
+    if (icon.kind != Icon::Kind::Hero || icon.index < 0 || icon.index >= Icon::kHeroCount) return nullptr;
+    return cached(store, "icon/" + icon.toString(), [&] {
+        const IconColours c = iconColours(icon.index);
+        art::IconRecipe r = art::heroIcon(heroRecipe(icon.index), c.background);
+        r.frame = c.frame;
+        r.size = 128;
+        return art::makeIcon(r);
+    });
+}
+
+std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image) {
+    if (!image) return std::nullopt;
+    for (int code = 0; code < Icon::kHeroCount; ++code)
+        if (store.get("icon/" + Icon::hero(code).toString()) == image) return Icon::hero(code);
+    return std::nullopt;
+}
+
+// --- The grid -----------------------------------------------------------------------------------
+
+HeroBagGrid::HeroBagGrid(GameState& state) : eng::Grid("英雄背包格子", 7), state_(state) {
+    fields().add("Parent", [this] {
+        eng::Node* p = Parent.get();
+        return p ? eng::Json(p->path()) : eng::Json();
+    });
+}
+
+void HeroBagGrid::onEnter() {
+    eng::Grid::onEnter();
+    // Entering play again must not make a press open two panels.
+    for (size_t i = 0; i < cells_.size() && i < connections_.size(); ++i) cells_[i]->pressed.disconnect(connections_[i]);
+    connections_.clear();
+    cells_.clear();
+    pictures_.clear();
+    glows_.clear();
+    for (const auto& child : children()) {
+        auto* cell = dynamic_cast<eng::ImageButton*>(child.get());
+        if (!cell) continue;
+        eng::ImageRect* picture = nullptr;
+        for (const auto& c : cell->children())
+            if ((picture = dynamic_cast<eng::ImageRect*>(c.get()))) break;
+        eng::AnimatedSprite* glow = nullptr;
+        if (picture)
+            for (const auto& c : picture->children())
+                if ((glow = dynamic_cast<eng::AnimatedSprite*>(c.get()))) break;
+        const int index = int(cells_.size());
+        cells_.push_back(cell);
+        pictures_.push_back(picture);
+        glows_.push_back(glow);
+        connections_.push_back(cell->pressed.connect(life(), [this, index] { 打开英雄面板(index); }));
+    }
+    shown_.assign(cells_.size(), std::nullopt);
+    dress();
+    showOwned();
+}
+
+void HeroBagGrid::dress() {
+    // The looks come from the tree's picture store, so they are made once per game.
+    eng::ImageStore& store = tree()->images();
+    const int n = int(kCellSize);
+    eng::ImagePtr open = cached(store, "ui/hero-cell", [n] { return art::makePanel(n, n); });
+    eng::ImagePtr empty = cached(store, "ui/hero-cell-empty", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
+    });
+    eng::SpriteFramesPtr pulse = glowFrames(store);
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        if (!cells_[i]->normal) cells_[i]->normal = open;
+        if (!cells_[i]->disabledImage) cells_[i]->disabledImage = empty;
+        if (glows_[i] && !glows_[i]->frames) glows_[i]->frames = pulse;
+    }
+}
+
+void HeroBagGrid::showOwned() {
+    const std::vector<Icon>& owned = state_.HeroLattice.GetHeroIcon;
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        eng::ImageRect* picture = pictures_[i];
+        if (!picture) continue;
+        // A cell past the owned list shows nothing, so it can never open a hero that is not held.
+        std::optional<Icon> icon = i < owned.size() ? std::optional<Icon>(owned[i]) : std::nullopt;
+        if (icon == shown_[i]) continue;
+        shown_[i] = icon;
+        picture->image = icon && tree() ? heroPicture(tree()->images(), *icon) : nullptr;
+    }
+}
+
+void HeroBagGrid::update(double dt) {
+    eng::Grid::update(dt);
+    showOwned();
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        const bool glowing = shown_[i] == Icon::hero(kGlowHero) && pictures_[i] && pictures_[i]->image;
+        if (eng::AnimatedSprite* glow = glows_[i]) {
+            glow->visible = glowing;
+            if (glowing) glow->play("default");
+        }
+        cells_[i]->disabled = !(pictures_[i] && pictures_[i]->image);
+    }
+}
+
+void HeroBagGrid::打开英雄面板(int k) {
+    const std::vector<Icon>& owned = state_.HeroLattice.GetHeroIcon;
+    if (k < 0 || size_t(k) >= owned.size()) return;
+    const int code = indexOf(state_.HeroData.HeroIcon, owned[size_t(k)]);
+    if (code < 0) return;
+    eng::Node* parent = Parent ? Parent.get() : state_.Hero.SceneUI.get();
+    if (!parent) return;
+    parent->add(buildHeroPanel(state_, code));
+}
+
+std::unique_ptr<eng::Node> build英雄背包格子(GameState& state) {
+    auto grid = std::make_unique<HeroBagGrid>(state);
+    grid->separation = {10, 10};
+    grid->position = {5, 22};
+    for (int i = 0; i < HeroBagGrid::kCells; ++i) {
+        auto* cell = grid->make<eng::ImageButton>(std::to_string(i));
+        cell->size = {kCellSize, kCellSize};
+        auto* picture = cell->make<eng::ImageRect>("picture");
+        picture->setRect({kPictureInset, kPictureInset, kCellSize - 2 * kPictureInset, kCellSize - 2 * kPictureInset});
+        auto* glow = picture->make<eng::AnimatedSprite>("glow");
+        glow->position = {picture->size.x / 2, picture->size.y / 2};
+        glow->visible = false;
+    }
+    return grid;
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// 英雄背包格子: the hero bag grid. Cell i shows the i-th owned hero, in order of gain; a cell that
+// shows 幻灵剑主 glows; a press opens that hero's panel on the UI layer.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/gfx/image.h"
+#include "engine/scene/animated_sprite.h"
+#include "engine/ui/controls.h"
+#include "game/state/game_state.h"
+
+namespace game {
+
+// The portrait of a hero icon, generated the first time it is asked for and kept in `store` under
+// "icon/hero:C". nullptr for an icon that is not a hero's.
+eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon);
+// The hero icon whose portrait `image` is, among those made so far; nothing for any other picture.
+std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image);
+
+class HeroBagGrid : public eng::Grid {
+public:
+    static constexpr int kCells = 14;  // one per hero
+    static constexpr int kGlowHero = 11;  // 幻灵剑主
+
+    explicit HeroBagGrid(GameState& state);
+
+    // Where opened panels go; while unset they go on SceneUI of Hero.
+    eng::Ref<eng::Node> Parent;
+
+    // The open step for the cell of index k: the panel of the hero it shows.
+    void 打开英雄面板(int k);
+
+    const std::vector<eng::ImageButton*>& cells() const { return cells_; }
+    const std::vector<eng::ImageRect*>& pictures() const { return pictures_; }
+    const std::vector<eng::AnimatedSprite*>& glows() const { return glows_; }
+
+    const char* typeName() const override { return "英雄背包格子"; }
+    void onEnter() override;
+    void update(double dt) override;
+
+private:
+    void dress();
+    void showOwned();
+
+    GameState& state_;
+    std::vector<eng::ImageButton*> cells_;
+    std::vector<eng::ImageRect*> pictures_;
+    std::vector<eng::AnimatedSprite*> glows_;
+    std::vector<std::optional<Icon>> shown_;  // what each picture was last given
+    std::vector<int> connections_;            // each cell's press, by cell
+};
+
+// The grid with its cells, as the hero tab of the main screen shows it.
+std::unique_ptr<eng::Node> build英雄背包格子(GameState& state);
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/stages/lineup.h"
+
+#include "engine/core/scene_tree.h"
+#include "game/art/ui.h"
+#include "game/stages/deploy.h"
+#include "game/stages/hero_bag.h"
+
+namespace game {
+
+namespace {
+constexpr float kSlotW = 150, kSlotH = 196, kPicture = 130;
+}
+
+LineupView::LineupView(GameState& state) : eng::Grid("查看阵容", 4), state_(state) {
+    // Which hero each picture shows, for the driver's props.
+    auto shown = [this](eng::ImageRect* LineupView::*picture) {
+        return [this, picture]() -> eng::Json {
+            eng::ImageRect* p = this->*picture;
+            if (!p || !tree()) return nullptr;
+            std::optional<Icon> icon = heroShownBy(tree()->images(), p->image);
+            return icon ? eng::Json(icon->toString()) : eng::Json();
+        };
+    };
+    fields().add("Center_image", shown(&LineupView::Center_image));
+    fields().add("Left_image", shown(&LineupView::Left_image));
+    fields().add("Right_image", shown(&LineupView::Right_image));
+}
+
+void LineupView::onEnter() {
+    eng::Grid::onEnter();
+    for (eng::ImageRect* picture : {Center_image, Left_image, Right_image})
+        if (picture) state_.UpHero.all_image.push_back(picture);
+    if (down) {
+        downConnection_ = down->pressed.connect(life(), [this] { _on_down_pressed(); });
+        if (auto* face = dynamic_cast<eng::ImageButton*>(down); face && !face->normal) {
+            eng::ImageStore& store = tree()->images();
+            const int w = int(face->size.x), h = int(face->size.y);
+            auto look = [&](const char* key, art::ButtonState s) {
+                if (!store.has(key)) store.put(key, art::makeButton(w, h, s));
+                return store.get(key);
+            };
+            face->normal = look("ui/lineup-down", art::ButtonState::Normal);
+            face->pressedImage = look("ui/lineup-down-pressed", art::ButtonState::Pressed);
+            face->disabledImage = look("ui/lineup-down-disabled", art::ButtonState::Disabled);
+        }
+    }
+    update(0);
+}
+
+void LineupView::onExit() {
+    // Back in play, a press must still withdraw once.
+    if (down) down->pressed.disconnect(downConnection_);
+    downConnection_ = 0;
+}
+
+void LineupView::update(double dt) {
+    eng::Grid::update(dt);
+    const auto& pictures = state_.UpHero.all_image;
+    const auto& icons = state_.UpHero.ImageIcon;
+    if (shown_.size() < pictures.size()) shown_.resize(pictures.size());
+    for (size_t i = 0; i < pictures.size() && i < icons.size(); ++i) {
+        eng::ImageRect* picture = pictures[i].get();
+        if (!picture || !tree()) continue;
+        // The store is asked only when the slot's icon or the picture itself has changed.
+        Shown& last = shown_[i];
+        if (last.icon != icons[i] || !last.image || picture->image != last.image) {
+            last.icon = icons[i];
+            last.image = heroPicture(tree()->images(), icons[i]);
+        }
+        picture->image = last.image;
+    }
+}
+
+void LineupView::_on_down_pressed() {
+    eng::Node* ui = state_.Hero.SceneUI.get();
+    if (state_.EnemyState.当前关卡 != kHomeStage) {
+        state_.CreateTips.创建提示框(ui, "英雄战斗中，下阵失败");
+        return;
+    }
+    state_.Hero.已上阵的英雄.clear();
+    state_.UpHero.ImageIcon.clear();
+    for (eng::ImageRect* picture : {Center_image, Left_image, Right_image})
+        if (picture) picture->image = nullptr;
+    state_.UpHero.RemoveScene.emit();
+    state_.UpHero.StateSize = 0;
+    state_.CreateTips.创建提示框(ui, "下阵成功");
+}
+
+std::unique_ptr<eng::Node> build查看阵容(GameState& state) {
+    auto view = std::make_unique<LineupView>(state);
+    view->position = {21, 22};
+    view->separation = {16, 0};
+    // Child order is the row on screen: left, centre, right, then the button.
+    struct Slot {
+        const char* frame;
+        const char* picture;
+        const char* caption;
+        eng::ImageRect* LineupView::*member;
+    };
+    const Slot slots[] = {{"左位", "Left_image", "左翼", &LineupView::Left_image},
+                          {"中位", "Center_image", "主位", &LineupView::Center_image},
+                          {"右位", "Right_image", "右翼", &LineupView::Right_image}};
+    for (const Slot& s : slots) {
+        auto* frame = view->make<eng::Panel>(s.frame, eng::Vec2{kSlotW, kSlotH});
+        frame->fill = eng::Color::rgb(0x161c2a, 230);
+        frame->border = eng::theme().frame.withAlpha(180);
+        auto* picture = frame->make<eng::ImageRect>(s.picture);
+        picture->setRect({(kSlotW - kPicture) / 2, 10, kPicture, kPicture});
+        auto* caption = frame->make<eng::Label>("caption", s.caption);
+        caption->setRect({0, kPicture + 14, kSlotW, kSlotH - kPicture - 20});
+        caption->align = eng::Align::Center;
+        caption->fontSize = 26;
+        caption->color = eng::theme().accent;
+        view.get()->*s.member = picture;
+    }
+    auto* down = view->make<eng::ImageButton>("down");
+    down->size = {150, 96};
+    down->text = "下阵";
+    down->fontSize = 32;
+    view->down = down;
+    return view;
+}
+
+}  // namespace game
