@@ -35,9 +35,15 @@ void MenuPanel::draw(eng::Renderer& r) { r.fillRect(globalRect(), eng::Color::rg
 
 PanelFactories menuPanelFactories(GameState& state) {
     (void)state;  // the panels below will need it
+    // One entry a line: each panel's own work fills its line.
     return {
-        {"下线挂机", {}}, {"每日福利", {}}, {"兽魂商城", {}}, {"辅助", {}},
-        {"物品商城", {}}, {"羁绊查看", {}}, {"英雄商城", {}},
+        {"下线挂机", {}},
+        {"每日福利", {}},
+        {"兽魂商城", {}},
+        {"辅助", {}},
+        {"物品商城", {}},
+        {"羁绊查看", {}},
+        {"英雄商城", {}},
         {"好评支持", {}},  // the press has no effect
     };
 }

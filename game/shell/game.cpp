@@ -30,6 +30,7 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
     tree_.registerSound("hit", audio::makeEffect(audio::Effect::Hit));
     tree_.registerSound("levelup", audio::makeEffect(audio::Effect::LevelUp));
     tree_.registerSound("heal", audio::makeEffect(audio::Effect::Heal));
+    // <installers>
     installShell(*this);  // store, music library, tap登录 and 主游戏场景
 }
 

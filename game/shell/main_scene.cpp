@@ -19,6 +19,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     // Elements that act on entry, in the order they must act.
     scene->add(std::make_unique<MainSceneSetup>(state));
     scene->add(std::make_unique<SecondSave>(state, folder));
+    // <offline:entry>
     if (options.closedBetaGrant) scene->add(std::make_unique<ClosedBetaGrant>(state));
     scene->add(std::make_unique<MusicElement>(music));
 
@@ -68,6 +69,9 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(build底部按钮(state))->面板父节点 = uiDown;
     // <stages:logic>
     scene->add(std::move(stages.战斗失败));
+    // <souls:logic>
+    // <skills:logic>
+    // <welfare:logic>
     return scene;
 }
 
