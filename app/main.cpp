@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     {
-        game::Game game(tree, {dir});
+        game::Game game(tree, {dir, /*backgroundSaves=*/true});
         if (headless) {
             rc = runHeadless(tree, game, platform.get(), script, inlineScript);
         } else {

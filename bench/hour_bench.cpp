@@ -56,7 +56,7 @@ void BM_HourOnStage80(benchmark::State& state) {
         tree.setClock(std::make_unique<eng::ManualClock>(1767225600));
         // Arg 0: saves go to a real data directory; arg 1: no directory, so the figures show the
         // game's own work without the disk's.
-        game::Game g(tree, {state.range(0) == 0 ? dir : fs::path()});
+        game::Game g(tree, {state.range(0) == 0 ? dir : fs::path(), /*backgroundSaves=*/true});
         std::ostringstream out, err;
         eng::ScriptDriver driver(tree, out, err);
         game::addStoreCommands(g, driver);

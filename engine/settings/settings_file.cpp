@@ -111,15 +111,24 @@ std::optional<std::string> SettingsFile::saveToString() const noexcept { return 
 bool SettingsFile::save(const fs::path& file) const noexcept { return save(file, nullptr); }
 
 bool SettingsFile::save(const fs::path& file, const BeforeRename& beforeRename) const noexcept {
-    fs::path temporary;
     try {
         std::optional<std::string> text = saveToString();
-        if (!text || file.filename().empty()) return false;
-        text->push_back('\n');
+        return text && writeText(file, *text, beforeRename);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SettingsFile::writeText(const fs::path& file, std::string_view content, const BeforeRename& beforeRename) noexcept {
+    fs::path temporary;
+    try {
+        if (file.filename().empty()) return false;
+        std::string text(content);
+        text.push_back('\n');
 
         Fd fd(createTemporary(file, temporary));
         if (!fd.ok()) return false;
-        bool ok = writeAll(fd.get(), *text) && ::fsync(fd.get()) == 0;
+        bool ok = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
         ok = fd.close() && ok;
         if (ok && beforeRename) ok = beforeRename(temporary);
         if (ok) {

@@ -50,6 +50,10 @@ public:
     // as a failed rename would.  Lets tests interrupt a save at that point.
     using BeforeRename = std::function<bool(const std::filesystem::path& temporary)>;
     bool save(const std::filesystem::path& file, const BeforeRename& beforeRename) const noexcept;
+    // Replaces the file with text saveToString() gave, the same atomic way save() does; for
+    // writers that serialise in one place and write in another.
+    static bool writeText(const std::filesystem::path& file, std::string_view text,
+                          const BeforeRename& beforeRename = nullptr) noexcept;
     // The text save would write; nullopt when the content cannot be written.
     std::optional<std::string> saveToString() const noexcept;
 

@@ -170,8 +170,8 @@ void 读取的数据转换(GameState& state) {
     s.兽魂的暴击加成总和 = s.兽魂的暴击加成总和.asReal();
 }
 
-AutoSave::AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err)
-    : eng::Node("Auto"), state_(state), folder_(std::move(dataDir), err) {
+AutoSave::AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err, bool background)
+    : eng::Node("Auto"), state_(state), folder_(std::move(dataDir), err, background) {
     countdown_ = make<eng::Timer>("存档计时器", kInterval, /*oneShot=*/false);
     countdown_->timeout.connect(life(), [this] { 开始存档(); });
 }

@@ -31,7 +31,7 @@ public:
     static constexpr double kInterval = 0.5;  // seconds between save cycles
 
     // err: where a failing save is reported, once (nullptr: std::cerr).
-    AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err = nullptr);
+    AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err = nullptr, bool background = false);
 
     SaveFolder& folder() { return folder_; }
     eng::Timer* countdown() const { return countdown_; }

@@ -7,13 +7,57 @@ namespace game {
 
 namespace fs = std::filesystem;
 
-SaveFolder::SaveFolder(fs::path dir, std::ostream* err) : dir_(std::move(dir)), err_(err ? err : &std::cerr) {}
+SaveFolder::SaveFolder(fs::path dir, std::ostream* err, bool background)
+    : dir_(std::move(dir)), err_(err ? err : &std::cerr) {
+    if (background && hasDirectory()) writer_ = std::thread([this] { writerLoop(); });
+}
+
+SaveFolder::~SaveFolder() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;  // the loop drains the queue before it ends
+    }
+    wake_.notify_one();
+    writer_.join();
+}
+
+void SaveFolder::flush() const {
+    if (!writer_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+SaveFolder::Stats SaveFolder::stats() const {
+    flush();
+    std::lock_guard lock(mutex_);
+    return stats_;
+}
+
+void SaveFolder::writerLoop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) break;  // stopping, and nothing left to write
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        writeNow(job);
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
+    idle_.notify_all();
+}
 
 bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
     if (!hasDirectory()) {
         file.clear();
         return false;
     }
+    flush();  // what is on its way to the file is what the file holds
+    std::lock_guard lock(mutex_);
     const std::string key(name);
     const fs::path path = pathOf(name);
     if (file.load(path)) {
@@ -27,7 +71,10 @@ bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
     return false;
 }
 
-void SaveFolder::markDamaged(std::string_view name) { damaged_.insert(std::string(name)); }
+void SaveFolder::markDamaged(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    damaged_.insert(std::string(name));
+}
 
 bool SaveFolder::keepAside(const std::string& name) {
     const fs::path path = pathOf(name);
@@ -39,6 +86,7 @@ bool SaveFolder::keepAside(const std::string& name) {
     // Gone in the meantime: nothing left to keep.
     std::error_code ec2;
     if (fs::symlink_status(path, ec2).type() == fs::file_type::not_found) return true;
+    std::lock_guard lock(mutex_);
     reportFailure(name, "cannot keep the unreadable file aside as " + aside.filename().string() + ": " + ec.message());
     return false;
 }
@@ -47,6 +95,7 @@ bool SaveFolder::write(std::string_view name, const eng::SettingsFile& file) {
     if (!hasDirectory()) return true;
     const std::string key(name);
     std::optional<std::string> text = file.saveToString();
+    std::unique_lock lock(mutex_);
     if (!text) {
         ++stats_.failed;
         reportFailure(key, "its content cannot be written");
@@ -60,21 +109,34 @@ bool SaveFolder::write(std::string_view name, const eng::SettingsFile& file) {
             return true;
         }
     }
-    // Never replace a damaged file without keeping it: the player may want it back.
-    if (damaged && !keepAside(key)) {
-        ++stats_.failed;
-        return false;
-    }
     damaged_.erase(key);
-    if (!file.save(pathOf(name))) {
-        known_.erase(key);
+    known_[key] = *text;  // a failed write forgets it again, so the next one retries
+    Job job{key, std::move(*text), damaged};
+    if (writer_.joinable()) {
+        queue_.push_back(std::move(job));
+        lock.unlock();
+        wake_.notify_one();
+        return true;
+    }
+    lock.unlock();
+    return writeNow(job);
+}
+
+bool SaveFolder::writeNow(const Job& job) {
+    // Never replace a damaged file without keeping it: the player may want it back.
+    bool ok = !job.keepAside || keepAside(job.name);
+    if (ok) ok = eng::SettingsFile::writeText(pathOf(job.name), job.text);
+    std::lock_guard lock(mutex_);
+    if (!ok) {
+        auto it = known_.find(job.name);
+        if (it != known_.end() && it->second == job.text) known_.erase(it);
+        if (job.keepAside) damaged_.insert(job.name);
         ++stats_.failed;
-        reportFailure(key, "the write failed");
+        reportFailure(job.name, "the write failed");
         return false;
     }
     ++stats_.written;
-    stats_.bytes += text->size() + 1;  // the container ends the file with a line break
-    known_[key] = std::move(*text);
+    stats_.bytes += job.text.size() + 1;  // the container ends the file with a line break
     return true;
 }
 

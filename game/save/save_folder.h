@@ -4,7 +4,15 @@
 // content is what this process last wrote or read there, and says once on stderr when saving
 // fails. An empty path is no directory at all: nothing is read or written (a game built without
 // one, as tests and tools build it, keeps everything in memory).
+//
+// With `background` on (the game's own folder), files are serialised on the caller's thread and
+// written by a writer thread in the order they were asked for, so the disk's flushes never hold
+// up a frame. Loads, stats() and the destructor first wait for the queued writes.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -18,7 +26,9 @@ namespace game {
 
 class SaveFolder {
 public:
-    explicit SaveFolder(std::filesystem::path dir, std::ostream* err = nullptr);  // nullptr: std::cerr
+    explicit SaveFolder(std::filesystem::path dir, std::ostream* err = nullptr,  // nullptr: std::cerr
+                        bool background = false);
+    ~SaveFolder();
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
 
@@ -34,8 +44,12 @@ public:
 
     // Replaces the file with this content. When the content is exactly what this process last
     // wrote there (or read from it), the file already holds it and nothing is written. False when
-    // the write failed; the first failure is reported on stderr, later ones are not.
+    // the write failed (in the background: when the content cannot be written at all; a failed
+    // disk write is retried by the next write of that file); the first failure is reported on
+    // stderr, later ones are not.
     bool write(std::string_view name, const eng::SettingsFile& file);
+    // Waits until every queued write has reached the disk (or failed).
+    void flush() const;
 
     struct Stats {
         uint64_t written = 0;  // files replaced
@@ -43,12 +57,18 @@ public:
         uint64_t failed = 0;
         uint64_t bytes = 0;    // bytes of the files replaced
     };
-    const Stats& stats() const { return stats_; }
+    Stats stats() const;  // after the queued writes
 
     static constexpr std::string_view kAsideSuffix = ".bad";
 
 private:
+    struct Job {
+        std::string name, text;
+        bool keepAside;
+    };
     bool keepAside(const std::string& name);
+    bool writeNow(const Job& job);  // on the writer thread when there is one
+    void writerLoop();
     void reportFailure(const std::string& name, const std::string& why);
 
     std::filesystem::path dir_;
@@ -57,6 +77,15 @@ private:
     std::unordered_set<std::string> damaged_;            // to keep aside before the next write
     bool reported_ = false;
     Stats stats_;
+
+    // The writer thread and its queue; everything below and known_/stats_/reported_ are guarded
+    // by mutex_ while the thread runs.
+    mutable std::mutex mutex_;
+    mutable std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 }  // namespace game

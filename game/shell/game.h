@@ -12,6 +12,7 @@ namespace game {
 
 struct Options {
     std::filesystem::path dataDir;
+    bool backgroundSaves = false;  // write save files on a writer thread (the app's game does)
 };
 
 class Game : public eng::Context {

@@ -11,7 +11,8 @@ namespace game {
 
 AutoSave& installSaves(Game& game) {
     if (AutoSave* existing = findAutoSave(game.tree())) return *existing;
-    auto node = std::make_unique<AutoSave>(game.state(), game.options().dataDir);
+    auto node = std::make_unique<AutoSave>(game.state(), game.options().dataDir, nullptr,
+                                           game.options().backgroundSaves);
     return *static_cast<AutoSave*>(game.tree().addAutoload(std::move(node)));
 }
 
