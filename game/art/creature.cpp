@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace game::art {
@@ -111,6 +113,102 @@ void horns(Ctx& x, Vec2 root, float spread, float scale, Color col) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Wings seen from the side, for shapes that do not build them into their bodies. Drawn in a
+// local frame with the root at the origin, reaching up (-y) and back (-x). `spread` 0 folds the
+// feathers or fingers down, 1 fans them wide.
+void featherWing(Painter& p, float spread, Color main, Color light, Color shadow, bool detail) {
+    const Vec2 arm[] = {V(0, 0), V(-3, -12 - spread * 2), V(-9, -21 - spread * 3), V(-19, -25 - spread * 5)};
+    constexpr int kFeathers = 7;
+    auto along = [&](float t) {
+        float s = t * 3;
+        int i = std::min(2, int(s));
+        return arm[i] + (arm[i + 1] - arm[i]) * (s - i);
+    };
+    Vec2 down{-0.3f, 0.95f};
+    Vec2 back = V(-1, 0.8f - spread * 0.6f);
+    back = back * (1 / std::sqrt(back.x * back.x + back.y * back.y));
+    std::array<Vec2, kFeathers> base, dir;
+    std::array<float, kFeathers> len;
+    for (int i = 0; i < kFeathers; ++i) {
+        float t = i / float(kFeathers - 1);
+        float k = t * t;
+        base[i] = along(t);
+        Vec2 d = down * (1 - k) + back * k;
+        dir[i] = d * (1 / std::sqrt(d.x * d.x + d.y * d.y));
+        len[i] = (9 + 9 * t) * (0.9f + 0.2f * spread);
+    }
+    // Each row of feathers is one polygon: the arm, then a rounded lobe per feather tip with a
+    // notch between neighbours. Far cheaper than a stroke per feather, and it reads the same.
+    std::array<Vec2, 4 + kFeathers * 6> pts;
+    auto row = [&](float reach, float hw, const Paint& paint) {
+        size_t n = 0;
+        for (Vec2 q : arm) pts[n++] = q;
+        for (int i = kFeathers - 1; i >= 0; --i) {
+            Vec2 d = dir[i], side = perp(d), e = base[i] + d * (len[i] * reach);
+            pts[n++] = e - side * hw - d * hw;
+            pts[n++] = e - side * (hw * 0.75f) + d * (hw * 0.45f);
+            pts[n++] = e + d * (hw * 0.8f);
+            pts[n++] = e + side * (hw * 0.75f) + d * (hw * 0.45f);
+            pts[n++] = e + side * hw - d * hw;
+            if (i > 0) {
+                Vec2 e2 = base[i - 1] + dir[i - 1] * (len[i - 1] * reach);
+                pts[n++] = (e + e2) * 0.5f - (d + dir[i - 1]) * (len[i] * reach * 0.06f);
+            }
+        }
+        p.polygon(std::span<const Vec2>(pts.data(), n), paint);
+    };
+    row(1, 2.3f, mix(shadow, main, 0.2f));
+    // A far wing mostly hides behind the near one: its outline and leading edge are enough.
+    if (detail) {
+        for (int i = 1; i < kFeathers; ++i)
+            p.line(base[i] + dir[i] * (len[i] * 0.5f), base[i] + dir[i] * (len[i] * 0.9f), 0.7f, darken(shadow, 0.15f));
+        row(0.52f, 2.5f, main);
+    }
+    p.stroke(arm, 6.5f, 3.0f, light);
+}
+
+void membraneWing(Painter& p, float spread, Color membrane, Color bone, bool claw) {
+    Vec2 wrist = V(-5, -22 - spread * 5);
+    Vec2 f0 = wrist + V(-19, -2 - spread * 4), f1 = V(-30, -10 - spread * 5), f2 = V(-26, 0 - spread * 2),
+         f3 = V(-13, 4);
+    auto sc = [&](Vec2 u, Vec2 v) { return (u + v) * 0.5f + (wrist - (u + v) * 0.5f) * 0.25f; };
+    Vec2 memb[] = {V(3, 1), wrist, f0, sc(f0, f1), f1, sc(f1, f2), f2, sc(f2, f3), f3, V(0, 2)};
+    p.polygon(memb, Paint::vertical(lighten(membrane, 0.2f), darken(membrane, 0.15f), wrist.y, 4));
+    p.taper(V(0, 0), wrist, 3.2f, 2.3f, bone);
+    p.taper(wrist, f0, 2.0f, 0.7f, bone);
+    p.taper(wrist, f1, 1.5f, 0.6f, bone);
+    p.taper(wrist, f2, 1.3f, 0.5f, bone);
+    p.taper(wrist, f3, 1.1f, 0.5f, bone);
+    if (claw) p.triangle(wrist + V(-1, 0), wrist + V(1.5f, 0), wrist + V(1.5f, -4), kTooth);
+}
+
+// One wing of the recipe's kind at a root. `tilt` turns it (positive raises it toward the front),
+// `mirror` makes it reach forward instead of back, `depth` darkens the far one.
+void sideWing(Ctx& x, Vec2 root, float tilt, float scale, bool mirror, float depth) {
+    if (x.r.wings == Wings::None) return;
+    Painter& p = x.p;
+    const Palette& c = x.c;
+    float flap = clampf(x.P.wing, -1.5f, 1.5f);
+    float spread = clampf(0.45f + flap * 0.5f, 0, 1);
+    float turn = tilt + flap * 0.32f;
+    p.save();
+    p.translate(root.x, root.y);
+    p.rotate(mirror ? -turn : turn);
+    p.scale(mirror ? -scale : scale, scale);
+    if (x.r.wings == Wings::Feather) {
+        Color main = darken(mix(c.body, kWhite, 0.5f), depth);
+        Color light = darken(mix(mix(c.body, kWhite, 0.8f), c.accent, 0.2f), depth);
+        Color shadow = darken(mix(main, c.dark, 0.35f), depth);
+        featherWing(p, spread, main, light, shadow, depth == 0);
+    } else {
+        // A touch of the accent keeps the membrane apart from a dark body. The far wing has no
+        // wrist claw: it would read as a horn beside the head.
+        membraneWing(p, spread, darken(mix(c.dark, c.accent, 0.25f), depth), darken(c.body, 0.1f + depth), depth == 0);
+    }
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Weapons. Returns the tip.
 Vec2 weapon(Ctx& x, Vec2 hand, float ang) {
     Painter& p = x.p;
@@ -185,6 +283,29 @@ Vec2 weapon(Ctx& x, Vec2 hand, float ang) {
                 p.triangle(nock + u * 3, nock - u * 0.5f - n * 2.2f, nock + u * 0.5f, c.accent);
             }
             return tip;
+        }
+        case Weapon::Hammer: {
+            p.line(hand - u * 5, hand + u * 14, 2.6f,
+                   Paint::linear(lighten(kWood, 0.1f), darken(kWood, 0.35f), hand + n * 1.2f, hand - n * 1.2f));
+            p.circle(hand - u * 5.6f, 1.9f, c.accent);
+            // A heavy block across the haft, faces toward -n (the swing leads that way) and +n.
+            Vec2 h = hand + u * 18;
+            const float hw = 8.5f, hu = 5.4f, ch = 1.5f;
+            Vec2 head[] = {h + n * hw + u * (hu - ch), h + n * (hw - ch) + u * hu, h - n * (hw - ch) + u * hu,
+                           h - n * hw + u * (hu - ch), h - n * hw - u * (hu - ch), h - n * (hw - ch) - u * hu,
+                           h + n * (hw - ch) - u * hu, h + n * hw - u * (hu - ch)};
+            p.polygon(head, Paint::linear(lighten(metal, 0.45f), metalDark, h + u * hu, h - u * hu));
+            for (float s : {-1.f, 1.f}) {
+                Vec2 face[] = {h + n * (s * (hw - 2.2f)) + u * (hu - 0.6f), h + n * (s * hw) + u * (hu - ch),
+                               h + n * (s * hw) - u * (hu - ch), h + n * (s * (hw - 2.2f)) - u * (hu - 0.6f)};
+                p.polygon(face, darken(metal, 0.2f));
+            }
+            p.line(h - u * (hu - 0.3f), h + u * (hu - 0.3f), 2.6f, c.accent);
+            p.line(h - u * hu - n * 2.3f, h - u * hu + n * 2.3f, 1.8f, darken(c.accent, 0.25f));
+            Vec2 bolt[] = {h + n * 3.6f + u * 3.2f, h + n * 5.4f + u * 0.3f, h + n * 3.8f - u * 0.3f,
+                           h + n * 5.6f - u * 3.4f};
+            p.stroke(bolt, 1.3f, 0.8f, lighten(c.magic, 0.35f));
+            return h - n * 5;
         }
         case Weapon::Claws: {
             for (int k = -1; k <= 1; ++k) {
@@ -296,6 +417,148 @@ void ears(Ctx& x, Vec2 hc, float hr, bool front) {
     }
 }
 
+// Dark enough to read on light and dark armour alike.
+Color stripeColour(const Palette& c) { return mix(c.dark, kInk, 0.45f); }
+
+// Bands across a polyline, as on a striped tail.
+void bands(Painter& p, std::span<const Vec2> pts, float halfWidth0, float halfWidth1, int n, Color col) {
+    if (pts.size() < 2) return;
+    for (int k = 1; k <= n; ++k) {
+        float t = k / float(n + 1);
+        float s = t * (pts.size() - 1);
+        size_t i = std::min(pts.size() - 2, size_t(s));
+        Vec2 d = pts[i + 1] - pts[i];
+        float l = std::sqrt(d.x * d.x + d.y * d.y);
+        if (l < 1e-4f) continue;
+        Vec2 q = pts[i] + d * (s - i), nn = perp(d * (1 / l));
+        float hw = halfWidth0 + (halfWidth1 - halfWidth0) * t;
+        p.line(q - nn * hw, q + nn * hw, 1.3f, col);
+    }
+}
+
+// A tail from the small of the back, curling up behind the legs.
+void humanTail(Ctx& x, Vec2 base) {
+    Painter& p = x.p;
+    const Palette& c = x.c;
+    float sw = x.P.tail * 2.2f;
+    const Tail kind = x.r.tail;
+    const bool bushy = kind == Tail::Bushy;
+    Vec2 pts[] = {base,
+                  base + V(-6, 5),
+                  base + V(-12.5f, 4 + sw * 0.3f),
+                  base + V(-16.5f, -2 + sw * 0.6f),
+                  base + V(-17 + sw * 0.4f, -9 + sw),
+                  base + V(-14.5f + sw * 0.8f, -15 + sw)};
+    // Fur follows the hair (as the animal ears do); a spiked tail is scaled like the armour.
+    Color col = kind == Tail::Spiked ? c.body : c.hair;
+    Paint paint = vgrad(col, base.y - 16, base.y + 8, 0.2f, 0.2f);
+    const float w0 = bushy ? 4.5f : 3.6f, w1 = bushy ? 9.f : (kind == Tail::Thin ? 2.4f : 2.6f);
+    p.stroke(pts, w0, w1, paint);
+    Vec2 e = pts[5], d = pts[5] - pts[4];
+    float l = std::sqrt(d.x * d.x + d.y * d.y);
+    Vec2 u = l > 0 ? d * (1 / l) : V(0, -1), n = perp(u);
+    switch (kind) {
+        case Tail::Bushy:
+            p.taper(e, e + u * 6, 9, 2, mix(col, kWhite, 0.7f));
+            break;
+        case Tail::Thin:
+            p.taper(e - u * 1.5f, e + u * 3, 3.2f, 1.2f, darken(col, 0.55f));
+            break;
+        case Tail::Spiked: {
+            // Spines along the back of the curl and a blade at the tip.
+            for (int i = 1; i < 5; ++i) {
+                Vec2 q = (pts[i] + pts[i + 1]) * 0.5f, dd = pts[i + 1] - pts[i];
+                float ll = std::sqrt(dd.x * dd.x + dd.y * dd.y);
+                if (ll < 1e-4f) continue;
+                Vec2 uu = dd * (1 / ll), nn = perp(uu);
+                p.triangle(q - uu * 1.6f, q + uu * 1.6f, q - nn * 3.6f, c.accent);
+            }
+            Vec2 blade[] = {e - n * 3.2f - u * 0.5f, e + u * 7.5f, e + n * 3.2f - u * 0.5f, e - u * 1.5f};
+            p.polygon(blade, Paint::linear(lighten(c.metal, 0.45f), darken(c.metal, 0.3f), e + n * 3, e - n * 3));
+            p.line(e + u * 0.5f, e + u * 5.5f, 0.6f, lighten(c.metal, 0.7f));
+            break;
+        }
+        case Tail::None:
+            break;
+    }
+    if (x.r.marking == Marking::Stripes && kind != Tail::Spiked)
+        bands(p, pts, w0 * 0.45f, w1 * 0.45f, 4, stripeColour(c));
+}
+
+// A glyph of light, for rune markings.
+void rune(Painter& p, Vec2 q, float s, int kind, Color col) {
+    const float w = 0.85f;
+    switch (kind % 3) {
+        case 0:
+            p.ring(q, s, w, col);
+            p.line(q - V(0, s * 1.5f), q + V(0, s * 1.5f), w, col);
+            break;
+        case 1:
+            p.line(q + V(0, -s * 1.4f), q + V(0, s * 1.4f), w, col);
+            p.line(q + V(0, -s * 0.2f), q + V(s, -s * 1.2f), w, col);
+            p.line(q + V(0, -s * 0.2f), q + V(-s, -s * 1.2f), w, col);
+            break;
+        default: {
+            Vec2 d[] = {q + V(0, -s * 1.3f), q + V(s, 0), q + V(0, s * 1.3f), q + V(-s, 0), q + V(0, -s * 1.3f)};
+            p.stroke(d, w, w, col);
+            p.line(q + V(-s * 0.3f, 0), q + V(s * 0.3f, 0), w, col);
+            break;
+        }
+    }
+}
+
+// Stripes, spots or runes across a body whose left and right edges at height y are given.
+template <class Edges>
+void bodyMarking(Ctx& x, float y0, float y1, const Edges& edges, float runeX) {
+    Painter& p = x.p;
+    const Palette& c = x.c;
+    switch (x.r.marking) {
+        case Marking::Stripes: {
+            Color col = stripeColour(c);
+            int n = std::max(2, int((y1 - y0) / 6.5f));
+            for (int i = 0; i < n; ++i) {
+                float y = y0 + (y1 - y0) * (i + 0.5f) / n;
+                auto [l, r] = edges(y);
+                float len = (r - l) * (i % 2 ? 0.3f : 0.38f);
+                p.taper(V(l + 1.3f, y), V(l + 1.3f + len, y + 1.8f), 2.6f, 0.4f, col);
+                p.taper(V(r - 1.3f, y - 0.4f), V(r - 1.3f - len * 0.85f, y + 1.6f), 2.6f, 0.4f, col);
+            }
+            break;
+        }
+        case Marking::Spots: {
+            Color col = darken(c.body, 0.38f);
+            // Fixed scatter, so every frame shows the same coat.
+            const Vec2 at[] = {{0.2f, 0.12f},  {0.62f, 0.22f}, {0.38f, 0.4f}, {0.78f, 0.55f},
+                               {0.18f, 0.66f}, {0.55f, 0.78f}, {0.32f, 0.92f}};
+            int n = std::min(7, std::max(3, int((y1 - y0) / 4.5f)));
+            for (int i = 0; i < n; ++i) {
+                float y = y0 + (y1 - y0) * at[i].y;
+                auto [l, r] = edges(y);
+                p.circle(V(l + 2.8f + (r - l - 5.6f) * at[i].x, y), i % 2 ? 1.8f : 2.4f, col);
+            }
+            break;
+        }
+        case Marking::Runes: {
+            Color col = lighten(c.magic, 0.25f);
+            int n = std::max(1, int((y1 - y0) / 8));
+            for (int i = 0; i < n; ++i) rune(p, V(runeX, y0 + (y1 - y0) * (i + 0.5f) / n), 1.9f, i, col);
+            break;
+        }
+        case Marking::None:
+            break;
+    }
+}
+
+// A band across a limb segment, so stripes carry on over the sleeves.
+void limbStripe(Ctx& x, Vec2 a, Vec2 b, float half) {
+    if (x.r.marking != Marking::Stripes) return;
+    Vec2 d = b - a;
+    float l = std::sqrt(d.x * d.x + d.y * d.y);
+    if (l < 1e-4f) return;
+    Vec2 q = (a + b) * 0.5f, nn = perp(d * (1 / l));
+    x.p.line(q - nn * half, q + nn * half, 1.4f, stripeColour(x.c));
+}
+
 // Two legs, two arms, a head: warriors and robed mages.
 void humanoid(Ctx& x, bool robed) {
     Painter& p = x.p;
@@ -307,19 +570,30 @@ void humanoid(Ctx& x, bool robed) {
     const float hr = 11.5f;
     const float hipY = 67;
 
-    // Cape flows behind everything.
+    // Wings behind everything, the far one higher and darker.
+    if (x.r.wings != Wings::None) {
+        // Membranes are see-through in shape, so they need more room between them than feathers.
+        bool bat = x.r.wings == Wings::Bat;
+        // A fallen body lies on its back: the wings swing toward the head to lie along the ground.
+        float fallen = clampf(P.fall, 0, 1) * 0.7f;
+        sideWing(x, V(cx + 1, 48.5f), (bat ? 0.55f : 0.24f) + fallen, bat ? 1.05f : 0.95f, false, 0.12f);
+        sideWing(x, V(cx - 3 * bw, 51), fallen, bat ? 1.12f : 1.0f, false, 0);
+    }
+    // Cape flows behind the body.
     if (x.r.cape) {
         float sway = P.tail * 2.5f + P.lean * 10;
         Vec2 cape[] = {V(cx - 7 * bw, 47), V(cx + 5, 47),         V(cx + 2, 62),
                        V(cx - 3, 85),      V(cx - 15 - sway, 87), V(cx - 14 - sway * 0.5f, 70)};
         p.polygon(cape, vgrad(darken(c.accent, 0.25f), 47, 87, 0.1f, 0.35f));
     }
+    if (x.r.tail != Tail::None) humanTail(x, V(cx - 5 * bw, robed ? 69.f : 66.f));
     // Back arm.
     Vec2 sb{cx - 5.5f * bw, 51.5f};
     Vec2 eb = sb + dirOf(P.arm2) * 7, hb = eb + dirOf(P.arm2 + 0.35f) * 6.5f;
     Color sleeveBack = darken(c.body, 0.28f);
     Vec2 armB[] = {sb, eb, hb};
     p.stroke(armB, robed ? 6.5f : 5.5f, robed ? 6.0f : 4.8f, sleeveBack);
+    limbStripe(x, sb, eb, robed ? 2.6f : 2.0f);
     p.circle(hb, 2.8f, darken(c.skin, 0.2f));
 
     if (!robed) {
@@ -331,10 +605,13 @@ void humanoid(Ctx& x, bool robed) {
         p.stroke(legB, 7, 5.5f, darken(c.dark, 0.25f));
         p.roundRect({fB.x - 3.5f, 84, 8, 5.8f}, 2.4f, darken(c.dark, 0.55f));
         p.stroke(legF, 7, 5.5f, vgrad(c.dark, hipY, 88));
+        limbStripe(x, hipF, kF, 2.6f);
         p.roundRect({fF.x - 3.5f, 84, 8.5f, 5.8f}, 2.4f, vgrad(darken(c.dark, 0.4f), 84, 90));
         // Torso with belt and chest trim.
         Rect t{cx - 8.5f * bw, 46.5f, 17 * bw, 23};
         p.roundRect(t, 5, vgrad(c.body, t.y, t.y + t.h));
+        auto torsoEdges = [&](float) { return std::pair{t.x, t.x + t.w}; };
+        bodyMarking(x, 48, 62, torsoEdges, cx - 3.5f * bw);
         Vec2 collar[] = {V(cx - 3.5f, 46.5f), V(cx + 4.5f, 46.5f), V(cx + 0.5f, 52)};
         p.polygon(collar, c.skin);
         p.line(V(cx + 0.5f, 52), V(cx + 0.5f, 62), 1.6f, darken(c.body, 0.3f));
@@ -350,6 +627,13 @@ void humanoid(Ctx& x, bool robed) {
         Vec2 robe[] = {V(cx - w0, 47),        V(cx + w0, 47),        V(cx + w0 + 2.5f, 62), V(cx + w1 + sw, hem),
                        V(cx + 5, hem + 0.8f), V(cx - 5, hem + 0.8f), V(cx - w1 + sw, hem),  V(cx - w0 - 2.5f, 62)};
         p.polygon(robe, vgrad(c.body, 47, hem, 0.15f, 0.3f));
+        auto robeEdges = [&](float y) {
+            float half = y < 62 ? w0 + 2.5f * (y - 47) / 15 : w0 + 2.5f + (w1 - w0 - 2.5f) * (y - 62) / (hem - 62);
+            float s = y < 62 ? 0 : sw * (y - 62) / (hem - 62);
+            return std::pair{cx - half + s, cx + half + s};
+        };
+        bodyMarking(x, 63, hem - 4, robeEdges, cx - 3.5f);
+        if (x.r.marking == Marking::Stripes) bodyMarking(x, 48, 57, robeEdges, cx);
         Vec2 hemBand[] = {V(cx - w1 + sw + 0.3f, hem - 3.5f), V(cx + w1 + sw - 0.3f, hem - 3.5f), V(cx + w1 + sw, hem),
                           V(cx - w1 + sw, hem)};
         p.polygon(hemBand, c.accent);
@@ -367,6 +651,13 @@ void humanoid(Ctx& x, bool robed) {
         p.ellipse(hc + V(-3.5f, 1.5f), hr * 0.9f, hr * 0.95f, darken(c.hair, 0.1f));
     if (!hooded) p.circle(hc, hr, vgrad(c.skin, hc.y - hr, hc.y + hr, 0.1f, 0.12f));
     headgearAndHair(x, hc, hr, false);
+    if (x.r.marking == Marking::Stripes && !hooded) {
+        // Cheek stripes behind the eye, as on a tiger's face.
+        Color sc = stripeColour(c);
+        p.taper(hc + V(-hr + 1.2f, 1.5f), hc + V(-hr + 5.5f, 2.6f), 1.8f, 0.4f, sc);
+        p.taper(hc + V(-hr + 1.8f, 5.0f), hc + V(-hr + 5.8f, 5.2f), 1.6f, 0.4f, sc);
+        p.taper(hc + V(hr - 0.8f, 4.2f), hc + V(hr - 3.8f, 4.6f), 1.4f, 0.4f, sc);
+    }
     if (!hooded && x.r.headgear != Headgear::Helmet) ears(x, hc, hr, true);
     if (x.r.horns != Horns::None) horns(x, hc + V(1, -hr + 2.5f), 4.5f, 1.0f, Color::rgb(0xe8dcc0));
     Vec2 ec = hooded ? hc + V(5.5f, 2.5f) : hc + V(5.0f, 1.8f);
@@ -388,6 +679,8 @@ void humanoid(Ctx& x, bool robed) {
     if (x.r.weapon == Weapon::Bow) hf = ef + dirOf(P.arm) * 6.5f;  // bow arm straight
     Vec2 armF[] = {sf, ef, hf};
     p.stroke(armF, robed ? 7.2f : 6, robed ? 6.8f : 5.2f, vgrad(c.body, 48, 70, 0.22f, 0.15f));
+    limbStripe(x, sf, ef, robed ? 2.8f : 2.2f);
+    limbStripe(x, ef, hf, robed ? 2.8f : 2.0f);
     if (robed) p.circle(hf - dirOf(P.arm + 0.45f) * 1.5f, 3.6f, c.accent);
     if (!robed && x.r.headgear == Headgear::Helmet) {
         Vec2 pad[] = {sf + V(-4.5f, 1.5f), sf + V(-3.5f, -3), sf + V(0, -4.2f), sf + V(3.8f, -2.5f), sf + V(4.8f, 2)};
@@ -698,6 +991,11 @@ void slime(Ctx& x) {
     blob.push_back(bc + V(rx - 4, 16.5f));
     blob.push_back(bc + V(-rx + 4, 16.5f));
     blob.push_back(bc + V(-rx - 2, 12));
+    // Little wings on both sides, behind the blob.
+    if (x.r.wings != Wings::None) {
+        sideWing(x, bc + V(-rx * 0.5f, -ry * 0.5f), -0.25f, 0.7f, false, 0.1f);
+        sideWing(x, bc + V(rx * 0.5f, -ry * 0.5f), -0.25f, 0.7f, true, 0);
+    }
     p.polygon(blob, Paint::radial(lighten(c.body, 0.35f), darken(c.body, 0.25f), bc + V(-6, -8), rx * 1.4f));
     p.ellipse(bc + V(0, 14.5f), rx * 0.95f, 3, darken(c.body, 0.3f));
     // Inner core and a few bubbles.
@@ -829,6 +1127,12 @@ void serpent(Ctx& x) {
     }
     // Tail tip sticks out behind.
     path.insert(path.begin(), path.front() + V(-6 + sway, 4));
+    // Wings from the back of the raised neck.
+    if (x.r.wings != Wings::None) {
+        Vec2 root = path[path.size() - 4] + V(-3 * bw, 1);
+        sideWing(x, root + V(3, -4), 0.45f, 0.95f, false, 0.2f);
+        sideWing(x, root, -0.1f, 1.05f, false, 0);
+    }
     p.stroke(path, 3, 11 * bw, vgrad(c.body, 40, 88, 0.15f, 0.25f));
     // Belly scales along the raised part.
     for (size_t i = path.size() - 6; i + 1 < path.size(); ++i) {
@@ -1025,7 +1329,7 @@ void insect(Ctx& x) {
 Recipe sanitize(const Recipe& in) {
     Recipe r = in;
     if (int(r.shape) >= kBodyShapeCount) r.shape = BodyShape::Warrior;
-    if (int(r.weapon) > int(Weapon::Spear)) r.weapon = Weapon::None;
+    if (int(r.weapon) > int(Weapon::Hammer)) r.weapon = Weapon::None;
     if (int(r.headgear) > int(Headgear::Hat)) r.headgear = Headgear::None;
     if (int(r.horns) > int(Horns::Long)) r.horns = Horns::None;
     if (int(r.ears) > int(Ears::Long)) r.ears = Ears::None;
@@ -1053,6 +1357,10 @@ Pose restPose(const Recipe& r) {
         case Weapon::Axe:
             p.arm = 0.5f;
             p.weapon = 2.55f;
+            break;
+        case Weapon::Hammer:
+            p.arm = 0.4f;
+            p.weapon = 2.75f;
             break;
         case Weapon::Spear:
             p.arm = 0.65f;

@@ -265,4 +265,33 @@ void beam(Painter& p, Vec2 from, Vec2 to, float width, Color col, float alpha) {
     p.setAlpha(old);
 }
 
+void lightning(Painter& p, Vec2 from, Vec2 to, float width, uint32_t seed, Color col, float alpha) {
+    if (alpha <= 0) return;
+    Vec2 d = to - from;
+    float l = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!(l > 1e-3f)) return;
+    Vec2 u = d * (1 / l), n{u.y, -u.x};
+    // Kinks alternate sides so the bolt zigzags instead of wandering.
+    const int kinks = std::clamp(int(l / 6), 2, 12);
+    std::vector<Vec2> pts{from};
+    uint32_t s = seed;
+    for (int i = 1; i < kinks; ++i) {
+        float t = (i + (rnd(s) - 0.5f) * 0.5f) / kinks;
+        float off = (i % 2 ? 1.f : -1.f) * (0.4f + 0.6f * rnd(s)) * std::min(5.f, l * 0.12f);
+        pts.push_back(from + d * t + n * off);
+    }
+    pts.push_back(to);
+    float old = p.alpha();
+    p.setAlpha(old * alpha);
+    p.stroke(pts, width * 2.6f, width * 1.6f, scaleAlpha(col, 0.35f));
+    p.stroke(pts, width, width * 0.7f, lighten(col, 0.35f));
+    p.stroke(pts, width * 0.4f, width * 0.3f, kWhite);
+    // A short fork off the middle.
+    size_t m = pts.size() / 2;
+    Vec2 fork = pts[m] + (u * 0.6f + n * (m % 2 ? -0.8f : 0.8f)) * std::min(8.f, l * 0.25f);
+    Vec2 br[] = {pts[m], (pts[m] + fork) * 0.5f + n * 1.2f, fork};
+    p.stroke(br, width * 0.7f, width * 0.2f, lighten(col, 0.5f));
+    p.setAlpha(old);
+}
+
 }  // namespace game::art::fx

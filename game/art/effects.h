@@ -36,5 +36,7 @@ void gather(Painter& p, Vec2 c, float r, float t, uint32_t seed, Color col);
 void sonic(Painter& p, Vec2 c, float r, float spread, float width, Color col, float alpha = 1);
 // A straight beam of light.
 void beam(Painter& p, Vec2 from, Vec2 to, float width, Color col, float alpha = 1);
+// A zigzag bolt with a fork, its kinks set by the seed.
+void lightning(Painter& p, Vec2 from, Vec2 to, float width, uint32_t seed, Color col, float alpha = 1);
 
 }  // namespace game::art::fx

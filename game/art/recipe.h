@@ -21,7 +21,8 @@ enum class BodyShape : uint8_t {
 };
 inline constexpr int kBodyShapeCount = 10;
 
-enum class Weapon : uint8_t { None, Sword, Staff, Claws, Bow, Axe, Spear };
+// New kinds go at the end: saved looks and tables keep their numbers.
+enum class Weapon : uint8_t { None, Sword, Staff, Claws, Bow, Axe, Spear, Hammer };
 enum class Headgear : uint8_t { None, Helmet, Crown, Hood, Hat };
 enum class Horns : uint8_t { None, Small, Curled, Long };
 enum class Ears : uint8_t { None, Pointed, Round, Long };

@@ -1,6 +1,7 @@
 #include "game/art/sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -90,6 +91,21 @@ private:
 };
 
 bool hovering(const Recipe& r) { return r.shape == BodyShape::Bat || r.shape == BodyShape::Spirit; }
+
+// Wings worn by shapes that do not fly: raised on the wind-up, beaten down on the strike.
+// Bats fly with theirs and dragons keep their own poses.
+void beat(Pose& p, const Recipe& r, float w) {
+    switch (r.shape) {
+        case BodyShape::Warrior:
+        case BodyShape::Mage:
+        case BodyShape::Serpent:
+        case BodyShape::Slime:
+            if (r.wings != Wings::None) p.wing = w;
+            break;
+        default:
+            break;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 std::vector<eng::ImagePtr> idle(Maker& m, const Pose& base) {
@@ -182,6 +198,7 @@ Frames armedSwing(Maker& m, const Pose& base) {
             p.bowDraw = i == 0 ? 0.5f : (i == 1 ? 1.f : 0.f);
             p.lean = i == 2 ? -0.06f : 0;
             if (i == 4) p = base;
+            beat(p, r, std::array{0.6f, 0.9f, -0.3f, 0.f, 0.f}[size_t(i)]);
             Frame f = m.body(p);
             Painter fx = m.fx(f);
             Vec2 tip = f.a.hand + Vec2{9, 0};
@@ -213,6 +230,7 @@ Frames armedSwing(Maker& m, const Pose& base) {
         p.arm2 = -0.5f + i * 0.15f;
         p.stride = 0.4f;
         p.mouth = i == 2 ? 0.6f : 0;
+        beat(p, r, std::array{1.0f, 0.4f, -0.5f, -0.2f, 0.3f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         if (i == 0) {
@@ -229,6 +247,8 @@ Frames armedSwing(Maker& m, const Pose& base) {
                 fx::slash(fx, shoulder, rad, a0, a1, 7, m.magic(), alpha);
         }
         if (i == 2) fx::sparks(fx, f.a.tip + Vec2{3, 0}, 10, 6, m.seed(i), m.magic());
+        if (i == 2 && r.weapon == Weapon::Hammer)
+            fx::lightning(fx, f.a.tip + Vec2{2, -2}, inside(f.a.tip + Vec2{14, 6}, 2), 1.6f, m.seed(i), m.magic());
         out.push_back(Maker::done(f));
     }
     return out;
@@ -247,6 +267,7 @@ Frames armedThrust(Maker& m, const Pose& base) {
             p.lean = -0.12f;
             p.bowDraw = i == 0 ? 1.f : 0.f;
             if (i == 4) p = base;
+            beat(p, r, std::array{0.9f, 0.5f, 0.2f, 0.f, 0.f}[size_t(i)]);
             Frame f = m.body(p);
             Painter fx = m.fx(f);
             if (i == 1)
@@ -263,8 +284,8 @@ Frames armedThrust(Maker& m, const Pose& base) {
         }
         return out;
     }
-    if (r.weapon == Weapon::Axe) {
-        // Leaping chop that cracks the ground.
+    if (r.weapon == Weapon::Axe || r.weapon == Weapon::Hammer) {
+        // Leaping chop (or hammer blow) that cracks the ground.
         for (int i = 0; i < 5; ++i) {
             Pose p = base;
             const float arm[] = {3.0f, 2.6f, 0.9f, 0.8f, lerp(base.arm, 0.8f, 0.5f)};
@@ -276,6 +297,7 @@ Frames armedThrust(Maker& m, const Pose& base) {
             p.lean = i == 2 ? 0.18f : (i == 0 ? -0.08f : 0.05f);
             p.squash = i == 0 ? 0.93f : 1;
             p.stride = i == 1 ? -0.4f : 0.6f;
+            beat(p, r, std::array{0.5f, 1.2f, -0.6f, -0.3f, 0.2f}[size_t(i)]);
             Frame f = m.body(p);
             Painter fx = m.fx(f);
             if (i == 1) fx::speedLines(fx, f.a.centre + Vec2{0, 12}, 10, 14, m.seed(i), kWhite, 0.6f);
@@ -284,6 +306,8 @@ Frames armedThrust(Maker& m, const Pose& base) {
                 fx::shock(fx, {f.a.tip.x + 2, kGroundY - 1}, 8 + t * 14, 2.5f + t * 3, 2.2f, m.magic(), 1.1f - t);
                 fx::rocks(fx, {f.a.tip.x + 2, kGroundY - 2}, 9, t, m.seed(3), Color::rgb(0x8a7a66));
                 if (i == 2) fx::star(fx, {f.a.tip.x + 2, kGroundY - 4}, 9, m.magic());
+                if (i == 2 && r.weapon == Weapon::Hammer)
+                    fx::lightning(fx, f.a.tip, {f.a.tip.x + 12, kGroundY - 2}, 1.5f, m.seed(i), m.magic());
             }
             out.push_back(Maker::done(f));
         }
@@ -302,6 +326,7 @@ Frames armedThrust(Maker& m, const Pose& base) {
         p.arm2 = i == 0 ? 0.3f : -0.8f;
         p.stride = i == 0 ? 0.7f : 1;
         p.mouth = i == 1 || i == 2 ? 0.7f : 0;
+        beat(p, r, std::array{0.8f, -0.4f, -0.5f, 0.f, 0.3f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         if (i == 1 || i == 2) fx::speedLines(fx, f.a.centre + Vec2{-6, -4}, 26, 22, m.seed(i), kWhite, 0.7f);
@@ -339,19 +364,32 @@ Frames armedSpecial(Maker& m, const Pose& base) {
             p.lean = 0.1f;
             p.arm2 = -0.7f;
             p.stride = 0.8f;
+            if (r.weapon == Weapon::Hammer) {
+                // Held high and forward, so the bolt has room to leave the head.
+                p.arm = 2.0f;
+                p.weapon = 2.2f;
+            }
         }
         p.mouth = i == 2 ? 0.8f : 0;
+        beat(p, r, std::array{1.1f, 1.3f, -0.4f, -0.2f, 0.1f, 0.f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         Color mg = m.magic();
         if (i < 2) {
-            Vec2 at = bow ? f.a.tip : f.a.tip;
+            Vec2 at = f.a.tip;
             fx::gather(fx, at, 14, i * 0.8f + 0.2f, m.seed(i), mg);
+            if (i == 1 && r.weapon == Weapon::Hammer)
+                for (int k = 0; k < 3; ++k)  // the head crackles as it charges
+                    fx::lightning(fx, at, at + dirOf(kPi * (0.3f + k * 0.55f)) * 9, 0.9f, m.seed(10 + k), mg);
             fx::shock(fx, {f.a.feet.x, kGroundY}, 14 + i * 4, 3.5f, 1.6f, mg, 0.5f + i * 0.3f);
         }
         if (i >= 2 && i <= 4) {
             float x = i == 2 ? std::min(f.a.tip.x + 8, 74.f) : (i == 3 ? 82.f : 86.f);
             float y = std::min(f.a.tip.y, 70.f);
+            if (r.weapon == Weapon::Hammer) {  // the spark falls from the raised hammer onto the foe
+                x = i == 2 ? std::min(f.a.tip.x + 9, 86.f) : (i == 3 ? 86.f : 87.f);
+                y = i == 2 ? f.a.tip.y + 16 : (i == 3 ? 58.f : 64.f);
+            }
             if (i == 4) {
                 fx::star(fx, {x, y}, 14, mg, 1, 0.1f);
                 fx::shock(fx, {x, y}, 11, 11, 1.6f, mg, 0.8f);
@@ -370,6 +408,13 @@ Frames armedSpecial(Maker& m, const Pose& base) {
                     }
                     case Weapon::Spear:
                         fx::beam(fx, {x - 26, y}, {x + 4, y}, 3.5f, mg);
+                        break;
+                    case Weapon::Hammer:
+                        // A ball of lightning thrown forward, still tied to the hammer by a bolt.
+                        fx::lightning(fx, f.a.tip, {x, y}, i == 2 ? 2.2f : 1.6f, m.seed(i), mg, i == 2 ? 1.f : 0.7f);
+                        fx.glow({x, y}, 12, scaleAlpha(mg, 0.85f));
+                        fx::sparks(fx, {x, y}, 11, 7, m.seed(i + 20), mg);
+                        fx.circle({x, y}, 4, lighten(mg, 0.75f));
                         break;
                     case Weapon::Bow:
                         fx::arrow(fx, {x + 6, y}, {1, 0}, 24, Color::rgb(0xfff0c0), mg);
@@ -412,6 +457,7 @@ Frames animalSwipe(Maker& m, const Pose& base) {
             p.lean = 0;
             p.mouth = i < 2 ? 1 : 0;
         }
+        beat(p, r, std::array{0.8f, -0.3f, -0.6f, 0.f, 0.2f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         float alpha = i == 1 ? 0.6f : (i == 2 ? 1.f : (i == 3 ? 0.4f : 0.f));
@@ -451,6 +497,7 @@ Frames animalPounce(Maker& m, const Pose& base) {
             p.squash = 1;
             p.dx = dx[i] * 0.5f;
         }
+        beat(p, r, std::array{0.3f, 1.2f, -0.5f, -0.2f, 0.f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         if (i == 1) fx::speedLines(fx, f.a.centre, 20, 24, m.seed(i), kWhite, 0.7f);
@@ -480,6 +527,7 @@ Frames animalBreath(Maker& m, const Pose& base) {
         p.mouth = mouth[i];
         p.charge = i == 0 ? 0.4f : (i == 1 ? 1.f : 0.f);
         if (r.shape == BodyShape::Serpent) p.arm = i < 2 ? 0.1f : 1.0f;
+        beat(p, r, std::array{0.8f, 1.2f, -0.3f, -0.2f, 0.f, 0.f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         Color mg = m.magic();
@@ -588,6 +636,7 @@ Frames slimeHop(Maker& m, const Pose& base) {
         p.dx = dx[i];
         p.mouth = i == 1 ? 0.8f : 0;
         p.blink = i == 2 ? 1 : 0;
+        beat(p, m.r(), std::array{-0.3f, 1.2f, -0.6f, -0.2f, 0.2f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         if (i == 1) fx::speedLines(fx, f.a.centre + Vec2{-4, 6}, 14, 14, m.seed(i), kWhite, 0.6f);
@@ -608,6 +657,7 @@ Frames slimeSpikes(Maker& m, const Pose& base) {
         p.squash = i == 0 ? 0.85f : (i == 1 ? 1.12f : 1.04f);
         p.mouth = i == 1 || i == 2 ? 0.6f : 0;
         p.charge = i == 0 ? 0.5f : 0;
+        beat(p, m.r(), std::array{0.3f, 1.2f, 1.0f, 0.4f, 0.f}[size_t(i)]);
         Frame f = m.body(p);
         Painter fx = m.fx(f);
         if (i >= 1 && i <= 3) {
@@ -844,10 +894,13 @@ void drawPortrait(eng::Image& dst, const Recipe& in, const eng::Rect& area) {
     Painter dry(probe);
     Anchors a = drawCreature(dry, r, pose);
     float k = std::min(w, h) * 0.3f / std::max(4.f, a.headR);
+    // Winged people sit a little to the right so their wings show over the back.
+    const bool person = r.shape == BodyShape::Warrior || r.shape == BodyShape::Mage;
+    const float lookAt = person && r.wings != Wings::None ? -0.3f : 0.15f;
     eng::Image layer(w, h);
     Painter p(layer);
     p.setTransform(Affine::translation(w * 0.5f, h * 0.46f) * Affine::scaling(k, k) *
-                   Affine::translation(-a.head.x - a.headR * 0.15f, -a.head.y));
+                   Affine::translation(-a.head.x - a.headR * lookAt, -a.head.y));
     Anchors drawn = drawCreature(p, r, pose);
     outline(layer, r.outline, std::max(2, w / 40));
     drawCreatureGlow(p, r, pose, drawn);

@@ -16,12 +16,12 @@ namespace {
 
 Color rgb(uint32_t v) { return Color::rgb(v); }
 
-Recipe thunderHammer() {  // 托尔斯: broad armoured warrior with a rune axe-hammer and storm cape
+Recipe thunderHammer() {  // 托尔斯: broad armoured warrior with a rune war hammer and storm cape
     Recipe r;
     r.shape = art::BodyShape::Warrior;
     r.palette = {rgb(0x5a6f8c), rgb(0xf0c83c), rgb(0x2b3344), rgb(0x8fe9ff),
                  rgb(0xe9c39b), rgb(0xc9772e), rgb(0xd8e2ea), rgb(0x9fe6ff)};
-    r.weapon = art::Weapon::Axe;
+    r.weapon = art::Weapon::Hammer;
     r.headgear = art::Headgear::Helmet;
     r.cape = true;
     r.bulk = 1.25f;
@@ -87,6 +87,8 @@ Recipe tigerSage() {  // 虎圣: stout, tiger-eared, orange-maned sage in a jade
                  rgb(0xf4c080), rgb(0xe8862a), rgb(0xb08850), rgb(0xb8f060)};
     r.weapon = art::Weapon::Staff;
     r.ears = art::Ears::Round;
+    r.tail = art::Tail::Thin;
+    r.marking = art::Marking::Stripes;
     r.bulk = 1.2f;
     r.seed = 113;
     return r;

@@ -39,6 +39,13 @@ double differingShare(const Image& a, const Image& b) {
     return double(n) / (a.width() * a.height());
 }
 
+// Pixels that differ at all between two same-sized images.
+int changedPixels(const Image& a, const Image& b) {
+    int n = 0;
+    for (int i = 0; i < a.width() * a.height(); ++i) n += a.pixels()[i] != b.pixels()[i];
+    return n;
+}
+
 bool samePixels(const Image& a, const Image& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;
     for (int i = 0; i < a.width() * a.height(); ++i)
@@ -161,10 +168,12 @@ std::vector<Named> recipeTable() {
     add("WarriorSword", BodyShape::Warrior, Weapon::Sword)->headgear = Headgear::Helmet;
     add("WarriorAxe", BodyShape::Warrior, Weapon::Axe)->horns = Horns::Small;
     add("WarriorSpear", BodyShape::Warrior, Weapon::Spear)->headgear = Headgear::Crown;
+    add("WarriorHammer", BodyShape::Warrior, Weapon::Hammer)->tail = Tail::Spiked;
     add("ArcherBow", BodyShape::Warrior, Weapon::Bow)->headgear = Headgear::Hood;
     add("BrawlerClaws", BodyShape::Warrior, Weapon::Claws)->ears = Ears::Pointed;
     add("Unarmed", BodyShape::Warrior, Weapon::None)->cape = true;
     add("MageStaff", BodyShape::Mage, Weapon::Staff)->headgear = Headgear::Hat;
+    add("WingedMage", BodyShape::Mage, Weapon::Staff)->wings = Wings::Feather;
     add("Beast", BodyShape::Beast, Weapon::None)->tail = Tail::Bushy;
     add("Bat", BodyShape::Bat, Weapon::None);
     add("Slime", BodyShape::Slime, Weapon::None)->headgear = Headgear::Crown;
@@ -255,6 +264,79 @@ TEST(Sprite, DifferentRecipesLookDifferent) {
     red.palette.body = Color::rgb(0xc03030);
     blue.palette.body = Color::rgb(0x3050c0);
     EXPECT_GT(differingShare(frame(*makeSprite(red), kIdle, 0), frame(*makeSprite(blue), kIdle, 0)), 0.03);
+}
+
+TEST(Sprite, WornFeaturesShowInEveryFrame) {
+    // One feature added to a plain body must change every frame of every animation, so a shape
+    // or an animation that forgets it (or hides it behind the body) shows up. The two crumbling
+    // frames at the end of the death only have to differ at all.
+    struct Case {
+        const char* name;
+        BodyShape shape;
+        Weapon weapon;
+        void (*add)(Recipe&);
+    };
+    const Case cases[] = {
+        {"feathered warrior", BodyShape::Warrior, Weapon::Sword, [](Recipe& r) { r.wings = Wings::Feather; }},
+        {"bat-winged warrior", BodyShape::Warrior, Weapon::Bow, [](Recipe& r) { r.wings = Wings::Bat; }},
+        {"feathered mage", BodyShape::Mage, Weapon::Staff, [](Recipe& r) { r.wings = Wings::Feather; }},
+        {"bat-winged mage", BodyShape::Mage, Weapon::None, [](Recipe& r) { r.wings = Wings::Bat; }},
+        {"feathered serpent", BodyShape::Serpent, Weapon::None, [](Recipe& r) { r.wings = Wings::Feather; }},
+        {"bat-winged serpent", BodyShape::Serpent, Weapon::None, [](Recipe& r) { r.wings = Wings::Bat; }},
+        {"feathered slime", BodyShape::Slime, Weapon::None, [](Recipe& r) { r.wings = Wings::Feather; }},
+        {"bat-winged slime", BodyShape::Slime, Weapon::None, [](Recipe& r) { r.wings = Wings::Bat; }},
+        {"thin-tailed warrior", BodyShape::Warrior, Weapon::Axe, [](Recipe& r) { r.tail = Tail::Thin; }},
+        {"bushy-tailed mage", BodyShape::Mage, Weapon::Staff, [](Recipe& r) { r.tail = Tail::Bushy; }},
+        {"spike-tailed warrior", BodyShape::Warrior, Weapon::Spear, [](Recipe& r) { r.tail = Tail::Spiked; }},
+        {"striped warrior", BodyShape::Warrior, Weapon::Sword, [](Recipe& r) { r.marking = Marking::Stripes; }},
+        {"striped mage", BodyShape::Mage, Weapon::Staff, [](Recipe& r) { r.marking = Marking::Stripes; }},
+        {"spotted warrior", BodyShape::Warrior, Weapon::Claws, [](Recipe& r) { r.marking = Marking::Spots; }},
+        {"runed warrior", BodyShape::Warrior, Weapon::Axe, [](Recipe& r) { r.marking = Marking::Runes; }},
+        {"runed mage", BodyShape::Mage, Weapon::Staff, [](Recipe& r) { r.marking = Marking::Runes; }},
+        // Metal is only the weapon here, so recolouring it finds the hammer in every frame.
+        {"hammer", BodyShape::Warrior, Weapon::Hammer, [](Recipe& r) { r.palette.metal = Color::rgb(0xff2020); }},
+    };
+    for (const Case& c : cases) {
+        Recipe plain;
+        plain.shape = c.shape;
+        plain.weapon = c.weapon;
+        Recipe worn = plain;
+        c.add(worn);
+        auto a = makeSprite(plain), b = makeSprite(worn);
+        for (const auto& [name, anim] : a->animations)
+            for (size_t i = 0; i < anim.frames.size(); ++i) {
+                bool crumbling = name == kDeath && i + 2 >= anim.frames.size();
+                int least = crumbling ? 1 : plain.size * plain.size / 800;
+                EXPECT_GE(changedPixels(*anim.frames[i], *b->animations.at(name).frames[i]), least)
+                    << c.name << " " << name << " " << i;
+            }
+    }
+}
+
+TEST(Sprite, WingedPortraitsShowTheWings) {
+    Recipe plain;
+    plain.shape = BodyShape::Mage;
+    Recipe winged = plain;
+    winged.wings = Wings::Feather;
+    Image a(96, 96), b(96, 96);
+    drawPortrait(a, plain, {0, 0, 96, 96});
+    drawPortrait(b, winged, {0, 0, 96, 96});
+    EXPECT_GT(differingShare(a, b), 0.05);
+}
+
+TEST(Sprite, UnknownFeatureValuesDrawAsNone) {
+    // Values past the last kind (from a newer table or a corrupt save) draw nothing, as None does.
+    Recipe plain;
+    Recipe odd = plain;
+    odd.weapon = Weapon(int(Weapon::Hammer) + 1);
+    odd.tail = Tail(40);
+    odd.wings = Wings(40);
+    odd.marking = Marking(40);
+    odd.horns = Horns(40);
+    odd.ears = Ears(40);
+    auto a = makeSprite(plain), b = makeSprite(odd);
+    for (const char* anim : {kIdle, kAttack1, kAttack3})
+        EXPECT_TRUE(samePixels(frame(*a, anim, 2), frame(*b, anim, 2))) << anim;
 }
 
 TEST(Sprite, OutOfRangeRecipeFieldsAreBroughtIntoRange) {
