@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.h"
 #include "game/battle/enemy_actor.h"
 #include "game/battle/hero_looks.h"
+#include "game/battle/hero_skills.h"
 #include "game/state/game_state.h"
 #include "game/state/state_fields.h"
 
@@ -343,6 +344,7 @@ std::unique_ptr<HeroActor> buildHeroActor(GameState& state, int code, HeroLooks&
     a->UI图层 = a->make<eng::OverlayLayer>("UI图层", 2);
     a->受击飘字 = make红色飘浮字体;
     a->绿色飘浮字体 = make绿色飘浮字体;
+    if (member->carriesSkills) addHeroSkills(*a, state);
     return actor;
 }
 

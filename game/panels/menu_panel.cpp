@@ -2,6 +2,13 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
+#include "game/panels/bond_view.h"
+#include "game/panels/daily_welfare.h"
+#include "game/panels/hero_shop.h"
+#include "game/panels/item_shop.h"
+#include "game/panels/offline_idle.h"
+#include "game/panels/settings_panels.h"
+#include "game/panels/soul_shop.h"
 #include "game/shell/frame_art.h"
 
 namespace game {
@@ -37,13 +44,13 @@ PanelFactories menuPanelFactories(GameState& state) {
     (void)state;  // the panels below will need it
     // One entry a line: each panel's own work fills its line.
     return {
-        {"下线挂机", {}},
-        {"每日福利", {}},
-        {"兽魂商城", {}},
-        {"辅助", {}},
-        {"物品商城", {}},
-        {"羁绊查看", {}},
-        {"英雄商城", {}},
+        {"下线挂机", []() -> std::unique_ptr<eng::Node> { return build下线挂机(); }},
+        {"每日福利", [&state]() -> std::unique_ptr<eng::Node> { return build每日福利(state); }},
+        {"兽魂商城", [&state]() -> std::unique_ptr<eng::Node> { return build兽魂商城(state); }},
+        {"辅助", [&state]() -> std::unique_ptr<eng::Node> { return build辅助功能(state); }},
+        {"物品商城", [&state]() -> std::unique_ptr<eng::Node> { return build物品商城(state); }},
+        {"羁绊查看", [&state]() -> std::unique_ptr<eng::Node> { return build羁绊查看(state); }},
+        {"英雄商城", [&state]() -> std::unique_ptr<eng::Node> { return build英雄商城(state); }},
         {"好评支持", {}},  // the press has no effect
     };
 }

@@ -1,5 +1,7 @@
 #include "game/shell/bottom_bar.h"
 
+#include "game/panels/settings_panels.h"
+#include "game/panels/gift_codes.h"
 #include "game/shell/frame_art.h"
 
 namespace game {
@@ -34,9 +36,9 @@ void BottomBar::draw(eng::Renderer& r) {
 PanelFactories bottomBarFactories(GameState& state) {
     return {
         {"菜单", [&state]() -> std::unique_ptr<eng::Node> { return build菜单面板(state); }},
-        {"兑换码", {}},
-        {"音效调节", {}},
-        {"攻略", {}},
+        {"兑换码", [&state]() -> std::unique_ptr<eng::Node> { return build兑换码(state); }},
+        {"音效调节", [&state]() -> std::unique_ptr<eng::Node> { return build音效调节(state); }},
+        {"攻略", []() -> std::unique_ptr<eng::Node> { return build攻略(); }},
     };
 }
 

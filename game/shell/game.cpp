@@ -2,10 +2,12 @@
 
 #include "engine/ui/controls.h"
 #include "game/battle/hero_actor.h"
+#include "game/battle/hero_skills.h"
 #include "game/audio/synth.h"
 #include "game/shell/startup.h"
 #include "game/stages/stage_table.h"
 #include "game/state/battle_flag.h"
+#include "game/state/item_catalogue.h"
 #include "game/state/state_fields.h"
 
 namespace game {
@@ -31,6 +33,8 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
     tree_.registerSound("levelup", audio::makeEffect(audio::Effect::LevelUp));
     tree_.registerSound("heal", audio::makeEffect(audio::Effect::Heal));
     // <installers>
+    takeOffDefenceBonus(state_, &installSaves(*this).folder());  // a bonus left on by the last run
+    填充物品信息(state_.Wup);  // the item information records, once
     installShell(*this);  // store, music library, tap登录 and 主游戏场景
 }
 

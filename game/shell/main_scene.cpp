@@ -2,6 +2,9 @@
 
 #include "engine/ui/controls.h"
 #include "game/battle/battle_log.h"
+#include "game/battle/bonds.h"
+#include "game/battle/soul_skills.h"
+#include "game/panels/offline_idle.h"
 #include "game/save/second_save.h"
 #include "game/shell/closed_beta.h"
 #include "game/shell/frame.h"
@@ -20,6 +23,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(std::make_unique<MainSceneSetup>(state));
     scene->add(std::make_unique<SecondSave>(state, folder));
     // <offline:entry>
+    scene->add(std::make_unique<OfflinePayout>(state, folder));
     if (options.closedBetaGrant) scene->add(std::make_unique<ClosedBetaGrant>(state));
     scene->add(std::make_unique<MusicElement>(music));
 
@@ -70,6 +74,9 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     // <stages:logic>
     scene->add(std::move(stages.战斗失败));
     // <souls:logic>
+    scene->add(build羁绊管理(state));
+    scene->add(build暗夜神王技能(state));
+    scene->add(build粉翼雷刃使技能管理(state));
     // <skills:logic>
     // <welfare:logic>
     return scene;

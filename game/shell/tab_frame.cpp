@@ -1,5 +1,7 @@
 #include "game/shell/tab_frame.h"
 
+#include "game/panels/item_bag.h"
+#include "game/panels/soul_grid.h"
 #include "game/stages/hero_bag.h"
 #include "game/stages/lineup.h"
 
@@ -84,10 +86,10 @@ void TabFrame::draw(eng::Renderer& r) {
 FrameGrids buildFrameGrids(GameState& state) {
     FrameGrids g;
     g.英雄背包格子 = build英雄背包格子(state);
-    g.物品背包格子 = emptyGrid("物品背包格子");
-    g.兽魂 = emptyGrid("兽魂");
+    g.物品背包格子 = build物品背包格子(state);
+    g.兽魂 = build兽魂(state);
     g.查看阵容 = build查看阵容(state);
-    g.查看兽魂 = emptyGrid("查看兽魂");
+    g.查看兽魂 = build查看兽魂(state);
     return g;
 }
 

@@ -54,6 +54,69 @@ private:
     Store& store_;
 };
 
+// 广告页: the store's full-screen reward video. It counts down; at the end the reward is earned
+// (203), and its close button stops it early (another code).
+class AdvertPage : public eng::OverlayLayer {
+public:
+    explicit AdvertPage(Store& store) : eng::OverlayLayer("广告页", 60), store_(store) {
+        using namespace eng;
+        auto* back = make<Panel>("画面", Vec2{720, 1280});
+        back->fill = Color::rgb(0x101820);
+        back->borderWidth = 0;
+
+        auto* poster = make<Panel>("海报");
+        poster->setRect({80, 300, 560, 560});
+        poster->fill = Color::rgb(0x1f3b5a);
+        poster->border = Color::rgb(0x16C2C2);
+        poster->borderWidth = 4;
+
+        auto* brand = make<Label>("标题", "TapTap 广告");
+        brand->setRect({80, 420, 560, 90});
+        brand->align = Align::Center;
+        brand->fontSize = 52;
+        brand->color = Color::rgb(0x16C2C2);
+
+        auto* ask = make<Label>("说明", "看完广告即可获得奖励");
+        ask->setRect({80, 540, 560, 80});
+        ask->align = Align::Center;
+        ask->fontSize = 30;
+        ask->color = Color::rgb(0xE8ECF2);
+
+        countdown_ = make<Label>("倒计时");
+        countdown_->setRect({440, 60, 240, 60});
+        countdown_->align = Align::Center;
+        countdown_->fontSize = 28;
+        countdown_->color = Color::rgb(0xFFFFFF);
+
+        auto* close = make<Button>("关闭", "关闭广告");
+        close->setRect({40, 60, 200, 60});
+        close->pressed.connect(life(), [this] { answer(Store::kAdvertClosedEarly); });
+        showLeft();
+    }
+
+    void onEnter() override { tree()->report("panel", name()); }
+    void update(double dt) override {
+        if (done_) return;
+        left_ -= dt;
+        if (left_ <= 0) return answer(Store::kRewardEarned);
+        showLeft();
+    }
+
+private:
+    void showLeft() { countdown_->text = std::to_string(int(left_ + 0.999)) + " 秒后获得奖励"; }
+    void answer(int code) {
+        if (done_) return;
+        done_ = true;
+        queueFree();
+        store_.deliver(store_.advertCall, code);
+    }
+
+    Store& store_;
+    eng::Label* countdown_ = nullptr;
+    double left_ = Store::kAdvertSeconds;
+    bool done_ = false;
+};
+
 }  // namespace
 
 Store::Store() : eng::Node("Store") {}
@@ -74,6 +137,34 @@ void Store::showLoginSheet() {
     eng::Node* host = tree()->currentScene();
     if (!host) host = this;
     sheet_ = host->add(std::make_unique<LoginSheet>(*this));
+}
+
+void Store::setupAdvert(int64_t mediaId, const std::string& mediaName, const std::string& mediaKey) {
+    advertSetup_.mediaId = mediaId;
+    advertSetup_.mediaName = mediaName;
+    advertSetup_.mediaKey = mediaKey;
+    if (tree()) tree()->report("store", "advert-setup");
+}
+
+void Store::setupRewardVideo(int64_t slotId, const std::string& rewardName, const std::string& extra,
+                             const std::string& userId) {
+    advertSetup_.slotId = slotId;
+    advertSetup_.rewardName = rewardName;
+    advertSetup_.extra = extra;
+    advertSetup_.userId = userId;
+    if (tree()) tree()->report("store", "reward-setup");
+}
+
+void Store::showRewardVideo() {
+    begin(advertCall);
+    if (mode == Mode::Sheet) showAdvertPage();
+}
+
+void Store::showAdvertPage() {
+    if (advertPage_ || !tree()) return;  // one advert at a time
+    eng::Node* host = tree()->currentScene();
+    if (!host) host = this;
+    advertPage_ = host->add(std::make_unique<AdvertPage>(*this));
 }
 
 bool Store::deliver(StoreCall& call, int code, const std::string& data) {

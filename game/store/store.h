@@ -4,6 +4,12 @@
 // code. In the window a small sheet of the store's own asks the player (the sign-in sheet
 // 登录页: agree gives 200, cancel another code); headless the script delivers the code (`login
 // CODE`). The game tells only 200 from every other code.
+//
+// Reward videos go the same way: advert set-up and reward-video set-up are reported (`store
+// advert-setup`, `store reward-setup`) and answer nothing; showing the video (`store advert-show`)
+// waits for its code, in the window from the full-screen advert 广告页 (watched to the end gives
+// 203, closed early another code), headless from `advert CODE`.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,6 +47,27 @@ public:
     void startLogin();
     StoreCall loginCall{"login"};
 
+    // The reward-video advert. Only 203 earns the reward.
+    static constexpr int kRewardEarned = 203;
+    static constexpr int kAdvertClosedEarly = 499;
+    static constexpr double kAdvertSeconds = 5;  // the advert's countdown in the window
+
+    void setupAdvert(int64_t mediaId, const std::string& mediaName, const std::string& mediaKey);
+    void setupRewardVideo(int64_t slotId, const std::string& rewardName, const std::string& extra,
+                          const std::string& userId);
+    // Shows the reward video; its result comes through advertCall.result.
+    void showRewardVideo();
+    StoreCall advertCall{"advert-show"};
+
+    // What the last set-up calls were given (the store keeps them; nothing shows them).
+    struct AdvertSetup {
+        int64_t mediaId = 0;
+        std::string mediaName, mediaKey;
+        int64_t slotId = 0;
+        std::string rewardName, extra, userId;
+    };
+    const AdvertSetup& advertSetup() const { return advertSetup_; }
+
     // Hands a waiting call its result. False when no such call is waiting.
     bool deliver(StoreCall& call, int code, const std::string& data = "");
 
@@ -49,8 +76,11 @@ public:
 private:
     void begin(StoreCall& call);
     void showLoginSheet();
+    void showAdvertPage();
 
     eng::Ref<eng::Node> sheet_;
+    eng::Ref<eng::Node> advertPage_;
+    AdvertSetup advertSetup_;
 };
 
 // The store in the tree (an autoload), or nullptr.

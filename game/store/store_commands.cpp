@@ -28,6 +28,7 @@ void addCodeCommand(Store& store, eng::ScriptDriver& driver, const std::string& 
 void addStoreCommands(Store& store, eng::ScriptDriver& driver) {
     store.mode = Store::Mode::Scripted;
     addCodeCommand(store, driver, "login", store.loginCall);
+    addCodeCommand(store, driver, "advert", store.advertCall);
 }
 
 void addStoreCommands(Game& game, eng::ScriptDriver& driver) {

@@ -1,5 +1,6 @@
 #pragma once
-// The script's side of the store stand-in: `login CODE` answers the waiting login call. Adding
+// The script's side of the store stand-in: `login CODE` answers the waiting login call, `advert
+// CODE` the waiting reward video. Adding
 // the commands hands the store's answers to the script: no sheet is shown.
 #include "engine/driver/script_driver.h"
 #include "game/store/store.h"

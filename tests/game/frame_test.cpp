@@ -360,9 +360,12 @@ TEST_F(Frame, BottomBarMenuButtonOpensTheMenuOnTheLayer) {
     for (auto& c : bar->children()) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"菜单", "兑换码", "音效调节", "攻略"}));
     for (const std::string& n : names) button("底部按钮/" + n)->press();
-    ASSERT_EQ(layer->children().size(), 1u);
-    EXPECT_EQ(layer->children()[0]->name(), "菜单面板");
-    EXPECT_EQ(panels, (std::vector<std::string>{"菜单面板"}));
+    // The bar keeps no record of what it opened: a second press opens a second panel.
+    button("底部按钮/兑换码")->press();
+    std::vector<std::string> opened;
+    for (auto& c : layer->children()) opened.push_back(c->name());
+    EXPECT_EQ(opened, (std::vector<std::string>{"菜单面板", "兑换码", "音效调节", "攻略", "兑换码"}));
+    EXPECT_EQ(panels, opened);
 }
 
 // --- Menu panel ---

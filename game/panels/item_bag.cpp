@@ -1,0 +1,171 @@
+#include "game/panels/item_bag.h"
+
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "game/art/icons.h"
+#include "game/art/ui.h"
+#include "game/panels/item_panel.h"
+#include "game/state/item_catalogue.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSlotSize = 90;
+constexpr float kIconInset = 5;
+
+// The look of each item icon by index: potions by colour, books by their element.
+struct ItemLook {
+    art::ItemShape shape;
+    eng::Color colour;
+};
+constexpr ItemLook kLooks[Icon::kItemCount] = {
+    {art::ItemShape::Potion, eng::Color::rgb(0xd83a3a)},  // 血瓶: red potion
+    {art::ItemShape::Potion, eng::Color::rgb(0x3a7ae0)},  // 经验瓶: blue potion
+    {art::ItemShape::Book, eng::Color::rgb(0xa07040)},    // 苍岚盟誓书: earth
+    {art::ItemShape::Book, eng::Color::rgb(0x4cc070)},    // 魂契秘典: healer
+    {art::ItemShape::Book, eng::Color::rgb(0xe05a20)},    // 混沌归血契: fire
+    {art::ItemShape::Potion, eng::Color::rgb(0xf0c030)},  // 凝血瓶: yellow potion
+    {art::ItemShape::Book, eng::Color::rgb(0x9a60f0)},    // thunder
+    {art::ItemShape::Book, eng::Color::rgb(0x60d0c0)},    // wind
+    {art::ItemShape::Book, eng::Color::rgb(0x3a9ae8)},    // water
+};
+
+template <class F>
+eng::ImagePtr cached(eng::ImageStore& store, const std::string& key, F&& make) {
+    if (eng::ImagePtr img = store.get(key)) return img;
+    eng::ImagePtr img = make();
+    store.put(key, img);
+    return img;
+}
+
+}  // namespace
+
+eng::ImagePtr itemPicture(eng::ImageStore& store, Icon icon) {
+    if (icon.kind != Icon::Kind::Item || icon.index < 0 || icon.index >= Icon::kItemCount) return nullptr;
+    return cached(store, "icon/" + icon.toString(), [&] {
+        art::IconRecipe r = art::itemIcon(kLooks[icon.index].shape, kLooks[icon.index].colour);
+        r.size = 128;
+        return art::makeIcon(r);
+    });
+}
+
+// --- The grid -----------------------------------------------------------------------------------
+
+ItemBagGrid::ItemBagGrid(GameState& state) : eng::Grid("物品背包格子", 7), state_(state) {
+    fields().add("Parent", [this] {
+        eng::Node* p = Parent.get();
+        return p ? eng::Json(p->path()) : eng::Json();
+    });
+}
+
+void ItemBagGrid::onEnter() {
+    eng::Grid::onEnter();
+    // Entering play again must not make a press open two panels.
+    for (size_t i = 0; i < slots_.size() && i < connections_.size(); ++i) slots_[i]->pressed.disconnect(connections_[i]);
+    connections_.clear();
+    slots_.clear();
+    icons_.clear();
+    counts_.clear();
+    for (const auto& child : children()) {
+        auto* slot = dynamic_cast<eng::ImageButton*>(child.get());
+        if (!slot) continue;
+        eng::ImageRect* icon = nullptr;
+        for (const auto& c : slot->children())
+            if ((icon = dynamic_cast<eng::ImageRect*>(c.get()))) break;
+        eng::Label* count = nullptr;
+        if (icon)
+            for (const auto& c : icon->children())
+                if ((count = dynamic_cast<eng::Label*>(c.get()))) break;
+        // The slot's name is the number it reports.
+        const int number = int(slots_.size());
+        slots_.push_back(slot);
+        icons_.push_back(icon);
+        counts_.push_back(count);
+        connections_.push_back(slot->pressed.connect(life(), [this, number] { Create_min_panel(number); }));
+    }
+    shown_.assign(slots_.size(), std::nullopt);
+    dress();
+    update(0);
+}
+
+void ItemBagGrid::dress() {
+    eng::ImageStore& store = tree()->images();
+    const int n = int(kSlotSize);
+    eng::ImagePtr open = cached(store, "ui/item-slot", [n] { return art::makePanel(n, n); });
+    eng::ImagePtr empty = cached(store, "ui/item-slot-empty", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
+    });
+    for (eng::ImageButton* s : slots_) {
+        if (!s->normal) s->normal = open;
+        if (!s->disabledImage) s->disabledImage = empty;
+    }
+}
+
+void ItemBagGrid::移除用完的物品() {
+    WupGlobal& wup = state_.Wup;
+    for (int k = 0; k < 6 && size_t(k) < wup.物品源文件.size() && size_t(k) < wup.物品数量.size(); ++k) {
+        const int at = indexOf(wup.物品背包, wup.物品源文件[size_t(k)]);
+        if (wup.物品数量[size_t(k)] > 0 || at < 0) continue;
+        wup.物品背包.erase(wup.物品背包.begin() + at);
+        for (size_t i = 0; i < shown_.size(); ++i) shown_[i].reset();
+    }
+}
+
+void ItemBagGrid::显示格子() {
+    const WupGlobal& wup = state_.Wup;
+    eng::ImageStore* store = tree() ? &tree()->images() : nullptr;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        // A slot past the bag shows nothing, so it can never open an item that is not held.
+        std::optional<Icon> icon = i < wup.物品背包.size() ? std::optional<Icon>(wup.物品背包[i]) : std::nullopt;
+        shown_[i] = icon;
+        eng::ImageRect* picture = icons_[i];
+        if (picture) picture->image = icon && store ? itemPicture(*store, *icon) : nullptr;
+        const bool has = picture && picture->image;
+        slots_[i]->disabled = !has;
+        if (eng::Label* count = counts_[i]) {
+            count->visible = has;
+            const int item = icon ? indexOf(wup.物品源文件, *icon) : -1;
+            if (has && item >= 0 && size_t(item) < wup.物品数量.size())
+                count->text = std::to_string(wup.物品数量[size_t(item)]);
+        }
+    }
+}
+
+void ItemBagGrid::update(double dt) {
+    eng::Grid::update(dt);
+    移除用完的物品();
+    显示格子();
+}
+
+void ItemBagGrid::Create_min_panel(int code) {
+    const WupGlobal& wup = state_.Wup;
+    if (code < 0 || size_t(code) >= wup.物品背包.size()) return;
+    const int item = indexOf(wup.物品源文件, wup.物品背包[size_t(code)]);
+    if (item < 0) return;
+    eng::Node* parent = Parent ? Parent.get() : state_.Hero.SceneUI.get();
+    if (!parent) return;
+    parent->add(buildItemPanel(state_, item));
+}
+
+std::unique_ptr<eng::Node> build物品背包格子(GameState& state) {
+    auto grid = std::make_unique<ItemBagGrid>(state);
+    grid->separation = {10, 10};
+    grid->position = {5, 22};
+    for (int i = 0; i < ItemBagGrid::kSlots; ++i) {
+        auto* slot = grid->make<eng::ImageButton>(std::to_string(i));
+        slot->size = {kSlotSize, kSlotSize};
+        auto* icon = slot->make<eng::ImageRect>("图标");
+        icon->setRect({kIconInset, kIconInset, kSlotSize - 2 * kIconInset, kSlotSize - 2 * kIconInset});
+        auto* count = icon->make<eng::Label>("数量");
+        count->setRect({0, icon->size.y - 30, icon->size.x - 4, 30});
+        count->align = eng::Align::Right;
+        count->fontSize = 22;
+        count->outline = eng::Color::rgb(0x000000, 200);
+        count->visible = false;
+    }
+    return grid;
+}
+
+}  // namespace game

@@ -1,0 +1,260 @@
+#include "game/panels/soul_grid.h"
+
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "game/art/ui.h"
+#include "game/panels/soul_looks.h"
+#include "game/panels/soul_panel.h"
+#include "game/shell/frame_art.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCellSize = 90;
+constexpr float kIconInset = 4;
+constexpr const char* kAnimation = "0";
+constexpr eng::Color kViolet = eng::Color::rgb(0xc58aff);
+
+// The frame animation of the glowing souls: a violet ring that swells and fades.
+eng::SpriteFramesPtr glowFrames(eng::SceneTree* tree) {
+    static constexpr float kStrength[] = {0.5f, 0.7f, 0.85f, 1.0f, 0.85f, 0.7f};
+    auto frames = std::make_shared<eng::SpriteFrames>();
+    eng::Animation& anim = frames->animations[kAnimation];
+    anim.fps = 8;
+    anim.loop = true;
+    for (size_t i = 0; i < std::size(kStrength); ++i) {
+        anim.frames.push_back(cachedArt(tree, "glow/soul-grid:" + std::to_string(i), [i] {
+            eng::ImagePtr ring = art::makeGlowRing(int(kCellSize + 30), kViolet);
+            auto img = std::make_shared<eng::Image>(*ring);
+            uint32_t* px = img->pixels();
+            for (int n = 0; n < img->width() * img->height(); ++n) {
+                uint32_t a = px[n] >> 24;
+                px[n] = (px[n] & 0x00ffffffu) | (uint32_t(float(a) * kStrength[i]) << 24);
+            }
+            img->touch();
+            return eng::ImagePtr(img);
+        }));
+    }
+    return frames;
+}
+
+eng::Node* panelLayer(GameState& state, const eng::Ref<eng::Node>& parent) {
+    return parent ? parent.get() : state.Hero.SceneUI.get();
+}
+
+}  // namespace
+
+bool soulGlows(int soulIndex) {
+    switch (soulIndex) {
+        case 5: case 7: case 9: case 11: case 16: case 17: case 18: return true;
+        default: return false;
+    }
+}
+
+// --- The soul grid ------------------------------------------------------------------------------
+
+SoulGrid::SoulGrid(GameState& state) : eng::Grid("兽魂", 7), state_(state) {
+    fields().add("Parent", [this] {
+        eng::Node* p = Parent.get();
+        return p ? eng::Json(p->path()) : eng::Json();
+    });
+}
+
+void SoulGrid::onEnter() {
+    eng::Grid::onEnter();
+    // Entering play again must not make a press open two panels.
+    for (size_t i = 0; i < slots_.size() && i < connections_.size(); ++i) slots_[i]->pressed.disconnect(connections_[i]);
+    connections_.clear();
+    slots_.clear();
+    icons_.clear();
+    animations_.clear();
+    for (const auto& child : children()) {
+        auto* slot = dynamic_cast<eng::ImageButton*>(child.get());
+        if (!slot) continue;
+        slots_.push_back(slot);
+        state_.Shouhundata.兽魂的背包大小 += 1;
+    }
+    for (eng::ImageButton* slot : slots_) {
+        eng::ImageRect* icon = nullptr;
+        for (const auto& c : slot->children())
+            if ((icon = dynamic_cast<eng::ImageRect*>(c.get()))) break;
+        icons_.push_back(icon);
+    }
+    shown_.assign(slots_.size(), std::nullopt);
+    showOwned();
+    for (eng::ImageRect* icon : icons_) {
+        eng::AnimatedSprite* anim = nullptr;
+        if (icon)
+            for (const auto& c : icon->children())
+                if ((anim = dynamic_cast<eng::AnimatedSprite*>(c.get()))) break;
+        animations_.push_back(anim);
+    }
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->disabled = !(icons_[i] && icons_[i]->image);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const int number = int(i);
+        connections_.push_back(slots_[i]->pressed.connect(life(), [this, number] { 所有按钮按下的信号(number); }));
+    }
+    dress();
+}
+
+void SoulGrid::dress() {
+    if (!tree()) return;
+    const int n = int(kCellSize);
+    eng::ImagePtr open = cachedArt(tree(), "ui/soul-cell", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x241c38), eng::Color::rgb(0xb48ae8));
+    });
+    eng::ImagePtr empty = cachedArt(tree(), "ui/soul-cell-empty", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
+    });
+    eng::SpriteFramesPtr glow = glowFrames(tree());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i]->normal) slots_[i]->normal = open;
+        if (!slots_[i]->disabledImage) slots_[i]->disabledImage = empty;
+        if (animations_[i] && !animations_[i]->frames) animations_[i]->frames = glow;
+    }
+}
+
+void SoulGrid::showOwned() {
+    const std::vector<Icon>& owned = state_.Shouhundata.ImageIcon;
+    for (size_t i = 0; i < icons_.size(); ++i) {
+        eng::ImageRect* icon = icons_[i];
+        if (!icon) continue;
+        std::optional<Icon> soul = i < owned.size() ? std::optional<Icon>(owned[i]) : std::nullopt;
+        const int index = soul ? state_.Shouhundata.soulIndex(*soul) : -1;
+        if (index < 0) soul.reset();  // an icon that is no soul shows nothing and opens nothing
+        if (soul == shown_[i]) continue;
+        shown_[i] = soul;
+        icon->image = soul && tree() ? soulPicture(tree()->images(), index) : nullptr;
+    }
+}
+
+void SoulGrid::setAnimations() {
+    for (size_t i = 0; i < animations_.size(); ++i) {
+        eng::AnimatedSprite* anim = animations_[i];
+        if (!anim) continue;
+        const bool glowing = shown_[i] && icons_[i] && icons_[i]->image &&
+                             soulGlows(state_.Shouhundata.soulIndex(*shown_[i]));
+        anim->visible = glowing;
+        if (glowing)
+            anim->play(kAnimation);
+        else
+            anim->stop();
+    }
+}
+
+void SoulGrid::update(double dt) {
+    eng::Grid::update(dt);
+    setAnimations();
+    showOwned();
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (icons_[i] && icons_[i]->image) slots_[i]->disabled = false;
+    // A slot whose soul went away (a reloaded save) must not stay pressable.
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (!(icons_[i] && icons_[i]->image)) slots_[i]->disabled = true;
+}
+
+void SoulGrid::Create_min_panel(int code) {
+    const std::vector<Icon>& owned = state_.Shouhundata.ImageIcon;
+    if (code < 0 || size_t(code) >= owned.size()) return;
+    const int index = state_.Shouhundata.soulIndex(owned[size_t(code)]);
+    if (index < 0) return;
+    eng::Node* layer = panelLayer(state_, Parent);
+    if (!layer) return;
+    layer->add(buildSoulPanel(state_, index));
+}
+
+std::unique_ptr<eng::Node> build兽魂(GameState& state) {
+    auto grid = std::make_unique<SoulGrid>(state);
+    grid->separation = {10, 10};
+    grid->position = {5, 22};
+    for (int i = 0; i < SoulGrid::kSlots; ++i) {
+        auto* slot = grid->make<eng::ImageButton>(std::to_string(i));
+        slot->size = {kCellSize, kCellSize};
+        auto* icon = slot->make<eng::ImageRect>("icon");
+        icon->setRect({kIconInset, kIconInset, kCellSize - 2 * kIconInset, kCellSize - 2 * kIconInset});
+        auto* anim = icon->make<eng::AnimatedSprite>("帧动画");
+        anim->position = {icon->size.x / 2, icon->size.y / 2};
+        anim->visible = false;
+    }
+    return grid;
+}
+
+// --- The enchanted-soul view --------------------------------------------------------------------
+
+SoulView::SoulView(GameState& state) : eng::Grid("查看兽魂", kImages), state_(state) {}
+
+void SoulView::onEnter() {
+    eng::Grid::onEnter();
+    showEquipped();
+}
+
+void SoulView::showEquipped() {
+    for (eng::ImageRect* img : 所有图片)
+        if (img) img->image = nullptr;
+    const std::vector<Icon>& equipped = state_.Shouhundata.已上架的兽魂;
+    for (size_t i = 0; i < equipped.size() && i < 所有图片.size(); ++i) {
+        const int index = state_.Shouhundata.soulIndex(equipped[i]);
+        if (所有图片[i] && index >= 0 && tree()) 所有图片[i]->image = soulPicture(tree()->images(), index);
+    }
+    if (附魔数量)
+        附魔数量->text = "已附魔 " + std::to_string(state_.Shouhundata.可装备的兽魂数量) + "/" +
+                         std::to_string(SoulPanel::kEnchantLimit);
+}
+
+void SoulView::update(double dt) {
+    eng::Grid::update(dt);
+    showEquipped();
+}
+
+void SoulView::draw(eng::Renderer& r) {
+    eng::Grid::draw(r);
+    for (eng::ImageRect* img : 所有图片) {
+        if (!img || !img->visible) continue;
+        eng::Rect g = img->globalRect();
+        r.fillRect(g, eng::Color::rgb(0x161a24, 230));
+        r.strokeRect(g, img->image ? kViolet : eng::Color::rgb(0x5a5e68), 2);
+    }
+}
+
+void SoulView::清空兽魂附魔的属性() {
+    ShouhunGlobal& s = state_.Shouhundata;
+    s.兽魂的伤害总和 = 0;
+    s.兽魂的最大血量加成总和 = 0;
+    s.兽魂的法术伤害加成总和 = 0;
+    s.兽魂的防御值加成总和 = 0;
+    s.兽魂的暴击加成总和 = 0;
+    s.可装备的兽魂数量 = 0;
+    s.已上架的兽魂.clear();
+    for (eng::ImageRect* img : 所有图片)
+        if (img) img->image = nullptr;
+}
+
+void SoulView::_on_clear_pressed() {
+    清空兽魂附魔的属性();
+    state_.CreateTips.创建提示框(state_.Hero.SceneUI.get(), "已卸下");
+}
+
+std::unique_ptr<eng::Node> build查看兽魂(GameState& state) {
+    auto view = std::make_unique<SoulView>(state);
+    view->separation = {10, 16};
+    view->position = {5, 22};
+    for (int i = 0; i < SoulView::kImages; ++i) {
+        auto* img = view->make<eng::ImageRect>(std::to_string(i));
+        img->size = {kCellSize, kCellSize};
+        view->所有图片.push_back(img);
+    }
+    view->clear = view->add(std::make_unique<ArtButton>("clear", "全部卸下", eng::Vec2{190, 64},
+                                                        eng::Color::rgb(0x6a3a9c)));
+    view->clear->fontSize = 28;
+    view->附魔数量 = view->make<eng::Label>("附魔数量");
+    view->附魔数量->size = {300, 64};
+    view->附魔数量->fontSize = 28;
+    view->附魔数量->color = eng::Color::rgb(0xd8c0ff);
+    SoulView* self = view.get();
+    view->clear->pressed.connect(self->life(), [self] { self->_on_clear_pressed(); });
+    return view;
+}
+
+}  // namespace game
