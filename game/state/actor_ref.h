@@ -16,8 +16,17 @@ public:
     ActorRef(std::nullptr_t) {}
     ActorRef(eng::Node* node) : node_(node) {}  // NOLINT: an actor appends itself with `this`
 
-    // The actor, or none when it is gone or the node is not a T.
-    T* get() const { return dynamic_cast<T*>(node_.get()); }
+    // The actor, or none when it is gone or the node is not a T. The cast is made once per node:
+    // actors read these lists every frame.
+    T* get() const {
+        eng::Node* n = node_.get();
+        if (!n) return nullptr;
+        if (n != castFrom_) {
+            cast_ = dynamic_cast<T*>(n);
+            castFrom_ = n;
+        }
+        return cast_;
+    }
     T* operator->() const { return get(); }
     eng::Node* node() const { return node_.get(); }
     bool alive() const { return node_.get() != nullptr; }
@@ -25,6 +34,8 @@ public:
 
 private:
     eng::Ref<eng::Node> node_;
+    mutable eng::Node* castFrom_ = nullptr;
+    mutable T* cast_ = nullptr;
 };
 
 }  // namespace game
