@@ -15,6 +15,7 @@ namespace eng {
 
 class SceneTree;
 class Renderer;
+class Control;
 
 class Node {
 public:
@@ -75,6 +76,9 @@ public:
 
     // What the script driver and the tree printer see.
     virtual const char* typeName() const { return "Node"; }
+    // Layout and hit tests ask this of every child each frame; cheaper than a dynamic_cast.
+    virtual Control* asControl() { return nullptr; }
+    virtual const Control* asControl() const { return nullptr; }
     virtual std::optional<std::string> shownText() const { return std::nullopt; }
     FieldTable& fields();
     const FieldTable* fieldsIfAny() const { return fields_.get(); }

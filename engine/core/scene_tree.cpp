@@ -189,7 +189,7 @@ void collectHits(Node* n, Rect clip, std::vector<HitEntry>& out, std::vector<std
         overlays.push_back({*n->overlayLayer(), {n, clip}});
         return;
     }
-    if (auto* c = dynamic_cast<Control*>(n)) out.push_back({c, clip});
+    if (auto* c = n->asControl()) out.push_back({c, clip});
     if (auto cc = n->childClip()) clip = clip.intersection(*cc);
     for (size_t i = 0; i < n->children().size(); ++i) collectHits(n->children()[i].get(), clip, out, overlays, false);
 }

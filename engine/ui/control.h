@@ -58,6 +58,8 @@ public:
     Signal<const PointerEvent&> observed;
 
     const char* typeName() const override { return "Control"; }
+    Control* asControl() override { return this; }
+    const Control* asControl() const override { return this; }
 };
 
 }  // namespace eng

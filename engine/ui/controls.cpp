@@ -386,7 +386,7 @@ void Grid::layout() {
     int col = 0;
     float x = 0, y = 0, rowH = 0;
     for (auto& c : children()) {
-        auto* ctl = dynamic_cast<Control*>(c.get());
+        auto* ctl = c->asControl();
         if (!ctl || !ctl->visible) continue;
         ctl->position = {x, y};
         rowH = std::max(rowH, ctl->size.y);
@@ -405,7 +405,7 @@ void Grid::layout() {
 Vec2 Grid::contentSize() const {
     float w = 0, h = 0;
     for (auto& c : children()) {
-        auto* ctl = dynamic_cast<const Control*>(c.get());
+        auto* ctl = c->asControl();
         if (!ctl || !ctl->visible) continue;
         w = std::max(w, ctl->position.x + ctl->size.x);
         h = std::max(h, ctl->position.y + ctl->size.y);
@@ -420,7 +420,7 @@ ScrollArea::ScrollArea(std::string name, Vec2 s) : Control(std::move(name), s) {
 Vec2 ScrollArea::contentSize() const {
     float w = 0, h = 0;
     for (auto& c : children()) {
-        auto* ctl = dynamic_cast<const Control*>(c.get());
+        auto* ctl = c->asControl();
         if (!ctl || !ctl->visible) continue;
         w = std::max(w, ctl->position.x + applied_.x + ctl->size.x);
         h = std::max(h, ctl->position.y + applied_.y + ctl->size.y);
