@@ -43,7 +43,7 @@ void SaveFolder::writerLoop() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        writeNow(job);
+        store(job.name, job.file);
         lock.lock();
         busy_ = false;
         if (queue_.empty()) idle_.notify_all();
@@ -93,7 +93,20 @@ bool SaveFolder::keepAside(const std::string& name) {
 
 bool SaveFolder::write(std::string_view name, const eng::SettingsFile& file) {
     if (!hasDirectory()) return true;
-    const std::string key(name);
+    if (writer_.joinable()) {
+        // Serialising, comparing and writing all happen on the writer thread; the caller only
+        // hands over a copy of the values.
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(Job{std::string(name), file});
+        }
+        wake_.notify_one();
+        return true;
+    }
+    return store(std::string(name), file);
+}
+
+bool SaveFolder::store(const std::string& key, const eng::SettingsFile& file) {
     std::optional<std::string> text = file.saveToString();
     std::unique_lock lock(mutex_);
     if (!text) {
@@ -111,32 +124,22 @@ bool SaveFolder::write(std::string_view name, const eng::SettingsFile& file) {
     }
     damaged_.erase(key);
     known_[key] = *text;  // a failed write forgets it again, so the next one retries
-    Job job{key, std::move(*text), damaged};
-    if (writer_.joinable()) {
-        queue_.push_back(std::move(job));
-        lock.unlock();
-        wake_.notify_one();
-        return true;
-    }
     lock.unlock();
-    return writeNow(job);
-}
 
-bool SaveFolder::writeNow(const Job& job) {
     // Never replace a damaged file without keeping it: the player may want it back.
-    bool ok = !job.keepAside || keepAside(job.name);
-    if (ok) ok = eng::SettingsFile::writeText(pathOf(job.name), job.text);
-    std::lock_guard lock(mutex_);
+    bool ok = !damaged || keepAside(key);
+    if (ok) ok = eng::SettingsFile::writeText(pathOf(key), *text);
+    lock.lock();
     if (!ok) {
-        auto it = known_.find(job.name);
-        if (it != known_.end() && it->second == job.text) known_.erase(it);
-        if (job.keepAside) damaged_.insert(job.name);
+        auto it = known_.find(key);
+        if (it != known_.end() && it->second == *text) known_.erase(it);
+        if (damaged) damaged_.insert(key);
         ++stats_.failed;
-        reportFailure(job.name, "the write failed");
+        reportFailure(key, "the write failed");
         return false;
     }
     ++stats_.written;
-    stats_.bytes += job.text.size() + 1;  // the container ends the file with a line break
+    stats_.bytes += text->size() + 1;  // the container ends the file with a line break
     return true;
 }
 

@@ -5,9 +5,9 @@
 // fails. An empty path is no directory at all: nothing is read or written (a game built without
 // one, as tests and tools build it, keeps everything in memory).
 //
-// With `background` on (the game's own folder), files are serialised on the caller's thread and
-// written by a writer thread in the order they were asked for, so the disk's flushes never hold
-// up a frame. Loads, stats() and the destructor first wait for the queued writes.
+// With `background` on (the game's own folder), the caller hands over a copy of the values and a
+// writer thread serialises and writes the files in the order they were asked for, so neither the
+// serialising nor the disk's flushes hold up a frame. Loads, stats() and the destructor first wait for the queued writes.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,9 +44,9 @@ public:
 
     // Replaces the file with this content. When the content is exactly what this process last
     // wrote there (or read from it), the file already holds it and nothing is written. False when
-    // the write failed (in the background: when the content cannot be written at all; a failed
-    // disk write is retried by the next write of that file); the first failure is reported on
-    // stderr, later ones are not.
+    // the write failed (in the background always true: a failure is counted and reported there,
+    // and the next write of that file tries again); the first failure is reported on stderr,
+    // later ones are not.
     bool write(std::string_view name, const eng::SettingsFile& file);
     // Waits until every queued write has reached the disk (or failed).
     void flush() const;
@@ -63,11 +63,13 @@ public:
 
 private:
     struct Job {
-        std::string name, text;
-        bool keepAside;
+        std::string name;
+        eng::SettingsFile file;
     };
     bool keepAside(const std::string& name);
-    bool writeNow(const Job& job);  // on the writer thread when there is one
+    // Serialises, skips an unchanged file, keeps a damaged one aside and writes: on the writer
+    // thread when there is one.
+    bool store(const std::string& name, const eng::SettingsFile& file);
     void writerLoop();
     void reportFailure(const std::string& name, const std::string& why);
 
