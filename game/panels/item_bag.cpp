@@ -62,29 +62,12 @@ ItemBagGrid::ItemBagGrid(GameState& state) : eng::Grid("物品背包格子", 7),
 
 void ItemBagGrid::onEnter() {
     eng::Grid::onEnter();
-    // Entering play again must not make a press open two panels.
-    for (size_t i = 0; i < slots_.size() && i < connections_.size(); ++i) slots_[i]->pressed.disconnect(connections_[i]);
-    connections_.clear();
-    slots_.clear();
-    icons_.clear();
-    counts_.clear();
-    for (const auto& child : children()) {
-        auto* slot = dynamic_cast<eng::ImageButton*>(child.get());
-        if (!slot) continue;
-        eng::ImageRect* icon = nullptr;
-        for (const auto& c : slot->children())
-            if ((icon = dynamic_cast<eng::ImageRect*>(c.get()))) break;
-        eng::Label* count = nullptr;
-        if (icon)
-            for (const auto& c : icon->children())
-                if ((count = dynamic_cast<eng::Label*>(c.get()))) break;
-        // The slot's name is the number it reports.
-        const int number = int(slots_.size());
-        slots_.push_back(slot);
-        icons_.push_back(icon);
-        counts_.push_back(count);
-        connections_.push_back(slot->pressed.connect(life(), [this, number] { Create_min_panel(number); }));
-    }
+    Slots<eng::Label> found = findSlots<eng::Label>(*this);
+    slots_ = std::move(found.buttons);
+    icons_ = std::move(found.pictures);
+    counts_ = std::move(found.parts);
+    // The slot's index is the number it reports.
+    presses_.connect(slots_, life(), [this](int number) { Create_min_panel(number); });
     shown_.assign(slots_.size(), std::nullopt);
     dress();
     update(0);

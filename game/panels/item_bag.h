@@ -8,6 +8,7 @@
 
 #include "engine/gfx/image.h"
 #include "engine/ui/controls.h"
+#include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -48,7 +49,7 @@ private:
     std::vector<eng::ImageRect*> icons_;
     std::vector<eng::Label*> counts_;
     std::vector<std::optional<Icon>> shown_;
-    std::vector<int> connections_;
+    SlotPresses presses_;
 };
 
 // The grid with its slots, as the item tab of the main screen shows it.

@@ -64,38 +64,15 @@ SoulGrid::SoulGrid(GameState& state) : eng::Grid("兽魂", 7), state_(state) {
 
 void SoulGrid::onEnter() {
     eng::Grid::onEnter();
-    // Entering play again must not make a press open two panels.
-    for (size_t i = 0; i < slots_.size() && i < connections_.size(); ++i) slots_[i]->pressed.disconnect(connections_[i]);
-    connections_.clear();
-    slots_.clear();
-    icons_.clear();
-    animations_.clear();
-    for (const auto& child : children()) {
-        auto* slot = dynamic_cast<eng::ImageButton*>(child.get());
-        if (!slot) continue;
-        slots_.push_back(slot);
-        state_.Shouhundata.兽魂的背包大小 += 1;
-    }
-    for (eng::ImageButton* slot : slots_) {
-        eng::ImageRect* icon = nullptr;
-        for (const auto& c : slot->children())
-            if ((icon = dynamic_cast<eng::ImageRect*>(c.get()))) break;
-        icons_.push_back(icon);
-    }
+    Slots<eng::AnimatedSprite> found = findSlots<eng::AnimatedSprite>(*this);
+    slots_ = std::move(found.buttons);
+    icons_ = std::move(found.pictures);
+    animations_ = std::move(found.parts);
+    state_.Shouhundata.兽魂的背包大小 += int64_t(slots_.size());  // one per slot, at every entry
     shown_.assign(slots_.size(), std::nullopt);
     showOwned();
-    for (eng::ImageRect* icon : icons_) {
-        eng::AnimatedSprite* anim = nullptr;
-        if (icon)
-            for (const auto& c : icon->children())
-                if ((anim = dynamic_cast<eng::AnimatedSprite*>(c.get()))) break;
-        animations_.push_back(anim);
-    }
     for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->disabled = !(icons_[i] && icons_[i]->image);
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const int number = int(i);
-        connections_.push_back(slots_[i]->pressed.connect(life(), [this, number] { 所有按钮按下的信号(number); }));
-    }
+    presses_.connect(slots_, life(), [this](int number) { 所有按钮按下的信号(number); });
     dress();
 }
 

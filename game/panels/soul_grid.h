@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/scene/animated_sprite.h"
 #include "engine/ui/controls.h"
+#include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -48,7 +49,7 @@ private:
     std::vector<eng::ImageRect*> icons_;
     std::vector<eng::AnimatedSprite*> animations_;
     std::vector<std::optional<Icon>> shown_;  // what each icon was last given
-    std::vector<int> connections_;
+    SlotPresses presses_;
 };
 
 class SoulView : public eng::Grid {

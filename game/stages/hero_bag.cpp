@@ -96,28 +96,11 @@ HeroBagGrid::HeroBagGrid(GameState& state) : eng::Grid("英雄背包格子", 7),
 
 void HeroBagGrid::onEnter() {
     eng::Grid::onEnter();
-    // Entering play again must not make a press open two panels.
-    for (size_t i = 0; i < cells_.size() && i < connections_.size(); ++i) cells_[i]->pressed.disconnect(connections_[i]);
-    connections_.clear();
-    cells_.clear();
-    pictures_.clear();
-    glows_.clear();
-    for (const auto& child : children()) {
-        auto* cell = dynamic_cast<eng::ImageButton*>(child.get());
-        if (!cell) continue;
-        eng::ImageRect* picture = nullptr;
-        for (const auto& c : cell->children())
-            if ((picture = dynamic_cast<eng::ImageRect*>(c.get()))) break;
-        eng::AnimatedSprite* glow = nullptr;
-        if (picture)
-            for (const auto& c : picture->children())
-                if ((glow = dynamic_cast<eng::AnimatedSprite*>(c.get()))) break;
-        const int index = int(cells_.size());
-        cells_.push_back(cell);
-        pictures_.push_back(picture);
-        glows_.push_back(glow);
-        connections_.push_back(cell->pressed.connect(life(), [this, index] { 打开英雄面板(index); }));
-    }
+    Slots<eng::AnimatedSprite> found = findSlots<eng::AnimatedSprite>(*this);
+    cells_ = std::move(found.buttons);
+    pictures_ = std::move(found.pictures);
+    glows_ = std::move(found.parts);
+    presses_.connect(cells_, life(), [this](int index) { 打开英雄面板(index); });
     shown_.assign(cells_.size(), std::nullopt);
     dress();
     showOwned();

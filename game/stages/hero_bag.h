@@ -9,6 +9,7 @@
 #include "engine/gfx/image.h"
 #include "engine/scene/animated_sprite.h"
 #include "engine/ui/controls.h"
+#include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -49,7 +50,7 @@ private:
     std::vector<eng::ImageRect*> pictures_;
     std::vector<eng::AnimatedSprite*> glows_;
     std::vector<std::optional<Icon>> shown_;  // what each picture was last given
-    std::vector<int> connections_;            // each cell's press, by cell
+    SlotPresses presses_;
 };
 
 // The grid with its cells, as the hero tab of the main screen shows it.
