@@ -11,18 +11,13 @@
 #include "game/battle/battle_log.h"
 #include "game/shell/game.h"
 #include "game/state/game_state.h"
+#include "tests/game/support.h"
 
 namespace {
 
 using game::BattleValue;
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("battle_log_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("battle_log_test"); }
 
 class BattleLogTest : public ::testing::Test {
 protected:

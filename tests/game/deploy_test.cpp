@@ -18,6 +18,7 @@
 #include "game/stages/hero_bag.h"
 #include "game/stages/lineup.h"
 #include "game/stages/positions.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ using game::Icon;
 
 constexpr int k赛博夜影 = 0, k托尔斯 = 1, k影王 = 2, k幻灵剑主 = 11, k光神 = 12, k虎圣 = 13;
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("deploy_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("deploy_test"); }
 
 // The deployment pieces in the order the main scene holds them, and the UI layer for toasts and
 // panels.

@@ -18,6 +18,7 @@
 #include "game/battle/hero_actor.h"
 #include "game/shell/game.h"
 #include "game/state/game_state.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ using game::Record;
 
 constexpr int k赛博夜影 = 0, k托尔斯 = 1, k影王 = 2, k幻灵剑主 = 11, k光神 = 12, k虎圣 = 13;
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("hero_actor_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("hero_actor_test"); }
 
 // A field with the hero positions on the left and the enemy positions on the right, as the main
 // scene lays them out.

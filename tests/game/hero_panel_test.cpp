@@ -13,6 +13,7 @@
 #include "game/panels/hero_panel.h"
 #include "game/shell/game.h"
 #include "game/stages/positions.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ constexpr int kTemperable[] = {k赛博夜影, k托尔斯, k影王, k幻灵剑主
 const char* const kRolledKeys[] = {"MaxHp", "AttackDamage", "SpellDamage", "AttackSpeed", "DefenseValue",
                                    "Critical_Strike"};
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("hero_panel_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("hero_panel_test"); }
 
 class HeroPanelTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "game/stages/deploy.h"
 #include "game/stages/positions.h"
 #include "game/state/item_catalogue.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ using game::Number;
 
 constexpr int k赛博夜影 = 0, k托尔斯 = 1, k影王 = 2;
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("item_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("item_test"); }
 
 class ItemTest : public ::testing::Test {
 protected:

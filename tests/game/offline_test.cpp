@@ -17,6 +17,7 @@
 #include "game/save/auto_save.h"
 #include "game/shell/game.h"
 #include "game/shell/ui_root.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ using game::OfflinePayout;
 constexpr double kNow = 1767225600.0;
 constexpr int kBottle = game::kExperienceBottle;
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("offline_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("offline_test"); }
 
 std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

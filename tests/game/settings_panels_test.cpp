@@ -11,16 +11,11 @@
 #include "engine/core/scene_tree.h"
 #include "game/panels/settings_panels.h"
 #include "game/shell/game.h"
+#include "tests/game/support.h"
 
 namespace {
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("settings_panels_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("settings_panels_test"); }
 
 TEST(HealPercentText, TenthsTimesAHundredWithoutTrailingZeros) {
     const std::pair<double, const char*> cases[] = {

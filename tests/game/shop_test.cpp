@@ -17,18 +17,13 @@
 #include "game/panels/soul_shop.h"
 #include "game/shell/game.h"
 #include "game/state/item_catalogue.h"
+#include "tests/game/support.h"
 
 namespace {
 
 using game::Icon;
 
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("shop_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path freshDataDir() { return game::test::freshDataDir("shop_test"); }
 
 class ShopTest : public ::testing::Test {
 protected:
