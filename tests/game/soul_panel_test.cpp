@@ -304,7 +304,9 @@ TEST_F(SoulTest, OnlyTheGlowingSoulsPlayTheirFrameAnimation) {
         ASSERT_NE(anim, nullptr);
         EXPECT_EQ(anim->visible, glowing.count(i) == 1) << i;
         EXPECT_EQ(anim->isPlaying(), glowing.count(i) == 1) << i;
-        if (glowing.count(i)) EXPECT_EQ(anim->animation(), "0") << i;
+        if (glowing.count(i)) {
+            EXPECT_EQ(anim->animation(), "0") << i;
+        }
     }
     // Empty slots and a slot whose soul has gone stop and hide theirs.
     st.Shouhundata.ImageIcon = {Icon::soul(k白鹰)};
