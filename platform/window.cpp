@@ -116,10 +116,19 @@ void InputRouter::handle(eng::SceneTree& tree, const SDL_Event& e, eng::Vec2 win
                 tree.cancelPress();
                 tree.pointerUp(last_);
             }
+            // A player who looks away may not come back: what they have is written now.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tree.persistNow();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone kills a game in the background without warning.
+            tree.persistNow();
+            break;
+        case SDL_APP_TERMINATING:
+            tree.persistNow();
+            tree.quit();
             break;
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            tree.quit();
+            tree.quit();  // the frame that quits saves everything
             break;
         default:
             break;

@@ -1,5 +1,7 @@
 #include "engine/core/scene_tree.h"
 
+#include <csignal>
+
 #include <algorithm>
 
 #include "engine/gfx/renderer.h"
@@ -66,6 +68,13 @@ void SceneTree::changeSceneNow(const std::string& name) {
 
 void SceneTree::quit() { quit_ = true; }
 
+namespace {
+volatile std::sig_atomic_t gQuitSignalled = 0;
+}  // namespace
+
+void SceneTree::requestQuitFromSignal() { gQuitSignalled = 1; }
+bool SceneTree::quitSignalled() { return gQuitSignalled != 0; }
+
 void SceneTree::queueRemoval(Node* n) { removals_.push_back(Ref<Node>(n)); }
 
 void SceneTree::nodeEntered(Node* n) {
@@ -80,6 +89,7 @@ void SceneTree::nodeExited(Node* n) {
 }
 
 void SceneTree::frame(double dt, int fixedSteps) {
+    if (quitSignalled()) quit_ = true;
     for (int i = 0; i < fixedSteps; ++i) fixedStep(kFixedStep);
     walk(root_.get(), [dt](Node* n) { n->update(dt); });
     walk(root_.get(), [dt](Node* n) { n->tickTimer(dt, false); });
@@ -91,6 +101,7 @@ void SceneTree::frame(double dt, int fixedSteps) {
     }
     if (quit_ && !quitReported_) {
         quitReported_ = true;
+        persistNow();
         report("quit", "");
     }
     clock_->advance(dt);

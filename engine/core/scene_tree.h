@@ -68,6 +68,15 @@ public:
     void quit();
     bool quitRequested() const { return quit_; }
 
+    // The process may end or be suspended soon (it quits, loses focus, goes to the background):
+    // whoever holds state that must outlive it writes it now and waits until it is written.
+    // Emitted by persistNow() and by the frame that carries out a quit.
+    Signal<> persist;
+    void persistNow() { persist.emit(); }
+    // Async-signal-safe: the next frame quits as the game would (SIGTERM, SIGINT).
+    static void requestQuitFromSignal();
+    static bool quitSignalled();
+
     // One frame: input already delivered, then `fixedSteps` fixed steps, per-frame work, and the
     // deferred removals, scene switch and quit. Headless: frame(1/60, 1).
     void frame(double dt, int fixedSteps);

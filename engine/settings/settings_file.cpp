@@ -34,7 +34,8 @@ private:
 };
 
 bool readFile(const fs::path& file, std::string& out) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Never blocks: a FIFO or device in a file's place is refused below, not waited on.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.ok()) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -119,18 +120,58 @@ bool SettingsFile::save(const fs::path& file, const BeforeRename& beforeRename) 
     }
 }
 
-bool SettingsFile::writeText(const fs::path& file, std::string_view content, const BeforeRename& beforeRename) noexcept {
-    fs::path temporary;
+bool SettingsFile::writeTemporary(const fs::path& file, std::string_view content, fs::path& temporary) noexcept {
+    temporary.clear();
     try {
         if (file.filename().empty()) return false;
         std::string text(content);
         text.push_back('\n');
-
-        Fd fd(createTemporary(file, temporary));
+        fs::path made;
+        Fd fd(createTemporary(file, made));
         if (!fd.ok()) return false;
         bool ok = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
         ok = fd.close() && ok;
-        if (ok && beforeRename) ok = beforeRename(temporary);
+        if (!ok) {
+            std::error_code ec;
+            fs::remove(made, ec);
+            return false;
+        }
+        temporary = std::move(made);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SettingsFile::isTemporaryName(std::string_view name, std::string* target) {
+    // NAME.tmp.PID.N, with PID and N in digits
+    auto digitsBack = [&](std::string_view& s) {
+        size_t n = 0;
+        while (n < s.size() && s[s.size() - 1 - n] >= '0' && s[s.size() - 1 - n] <= '9') ++n;
+        if (n == 0 || n == s.size()) return false;
+        s.remove_suffix(n);
+        return true;
+    };
+    std::string_view s = name;
+    if (!digitsBack(s) || s.back() != '.') return false;
+    s.remove_suffix(1);
+    if (!digitsBack(s) || !s.ends_with(".tmp.")) return false;
+    s.remove_suffix(5);
+    if (s.empty() || s.find('/') != std::string_view::npos) return false;
+    if (target) *target = std::string(s);
+    return true;
+}
+
+bool SettingsFile::syncDirectory(const fs::path& dir) noexcept {
+    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.ok() && ::fsync(fd.get()) == 0;
+}
+
+bool SettingsFile::writeText(const fs::path& file, std::string_view content, const BeforeRename& beforeRename) noexcept {
+    fs::path temporary;
+    try {
+        if (!writeTemporary(file, content, temporary)) return false;
+        bool ok = !beforeRename || beforeRename(temporary);
         if (ok) {
             std::error_code ec;
             fs::rename(temporary, file, ec);

@@ -54,6 +54,16 @@ public:
     // writers that serialise in one place and write in another.
     static bool writeText(const std::filesystem::path& file, std::string_view text,
                           const BeforeRename& beforeRename = nullptr) noexcept;
+    // Writes the text (and the closing line break) to a new temporary beside file and syncs it;
+    // its path is put in temporary. False, with nothing left behind, on failure. For writers
+    // that rename several files into place together.
+    static bool writeTemporary(const std::filesystem::path& file, std::string_view text,
+                               std::filesystem::path& temporary) noexcept;
+    // Syncs a directory's entries (renames and new files) to the disk.
+    static bool syncDirectory(const std::filesystem::path& dir) noexcept;
+    // Whether a name is one of the temporaries this class makes ("NAME.tmp.PID.N"), and the
+    // file it was meant to replace.
+    static bool isTemporaryName(std::string_view name, std::string* target = nullptr);
     // The text save would write; nullopt when the content cannot be written.
     std::optional<std::string> saveToString() const noexcept;
 

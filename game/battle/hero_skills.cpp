@@ -79,19 +79,21 @@ void drawDefenceAura(art::Painter& p, float t) {  // a steady violet ward around
 
 // --- The bonus file ------------------------------------------------------------------------------------
 
-void writeBonusFile(SaveFolder* folder, int64_t value) {
-    if (!folder) return;
+SaveFolder::Entry bonusEntry(int64_t value) {
     eng::SettingsFile f;
     f.set("heros", "yw", value);
-    folder->write(kDefenceBonusFile, f);
+    return {kDefenceBonusFile, std::move(f), {}};
 }
 
-// The record file goes out with the bonus file, so the two never disagree on disk for longer than
-// the next autosave would take: a quit in between would otherwise take 500 off a record that never
-// had it saved.
-void writeSwordRecord(GameState& state, SaveFolder* folder) {
+// The bonus still to take off and the record that carries it land in one commit, so the disk
+// never holds a raised record without its bonus noted, nor a note the record does not carry.
+void writeSwordRecordAndBonus(GameState& state, SaveFolder* folder, int64_t bonus) {
     if (!folder) return;
-    if (const SaveFile* f = autoSaveFile(kSwordRecordFile)) writeSaveFile(*folder, state, *f);
+    std::vector<SaveFolder::Entry> files;
+    files.push_back(bonusEntry(bonus));
+    if (const SaveFile* f = autoSaveFile(kSwordRecordFile))
+        files.push_back(SaveFolder::Entry{std::string(f->name), contentOf(state, *f), {}});
+    folder->commit(std::move(files));
 }
 
 // The pending bonus the file holds: only a value this game writes (0..500) counts; anything else
@@ -119,9 +121,10 @@ int64_t takeOffDefenceBonus(GameState& state, SaveFolder* folder) {
     const int64_t pending = readBonusFile(folder);
     Record* r = swordRecord(state);
     if (pending != 0 && r) r->set("DefenseValue", r->num("DefenseValue") - Number(pending));
-    // The bonus file first: a stop between the two writes leaves the bonus on, never taken twice.
-    writeBonusFile(folder, 0);
-    if (pending != 0) writeSwordRecord(state, folder);
+    if (pending != 0)
+        writeSwordRecordAndBonus(state, folder, 0);
+    else if (folder)
+        folder->commit({bonusEntry(0)});
     return r ? pending : 0;
 }
 
@@ -232,8 +235,6 @@ void DefenceSkill::_on_触发技能_timeout() {
     if (Record* r = swordRecord(state_)) {
         r->set("DefenseValue", r->num("DefenseValue") + Number(kDefenceBonus));
         初始化的防御值 = kDefenceBonus;
-        // The raised record first: a stop between the two writes leaves the bonus on, never taken twice.
-        writeSwordRecord(state_, folder_);
         writeBonus();
     }
     触发技能->stop();
@@ -248,14 +249,13 @@ void DefenceSkill::_on_技能维持_timeout() {
     // What the file did not account for (it could not be read back) still comes off.
     if (初始化的防御值 > 0) {
         if (Record* r = swordRecord(state_)) r->set("DefenseValue", r->num("DefenseValue") - Number(初始化的防御值));
-        writeSwordRecord(state_, folder_);
     }
     初始化的防御值 = 0;
     writeBonus();
     if (触发技能->isStopped()) 触发技能->start();
 }
 
-void DefenceSkill::writeBonus() { writeBonusFile(folder_, 初始化的防御值); }
+void DefenceSkill::writeBonus() { writeSwordRecordAndBonus(state_, folder_, 初始化的防御值); }
 
 // --- Building ---------------------------------------------------------------------------------------------
 

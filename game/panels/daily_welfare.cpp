@@ -4,6 +4,7 @@
 #include "game/art/ui.h"
 #include "game/save/auto_save.h"
 #include "game/shell/frame_art.h"
+#include "game/state/amount.h"
 #include "game/store/advert_account.h"
 #include "game/store/store.h"
 
@@ -19,9 +20,6 @@ SaveFolder* folderOf(eng::Node& n, SaveFolder* given) {
 }
 
 bool loadFile(SaveFolder* folder, const char* name, eng::SettingsFile& f) { return folder && folder->load(name, f); }
-void writeFile(SaveFolder* folder, const char* name, const eng::SettingsFile& f) {
-    if (folder) folder->write(name, f);
-}
 
 // A whole number read from a file; a real counts by its whole part, anything else is unreadable.
 std::optional<int64_t> wholeNumber(const eng::SettingsFile& f, const char* section, const char* key) {
@@ -30,15 +28,25 @@ std::optional<int64_t> wholeNumber(const eng::SettingsFile& f, const char* secti
     return std::nullopt;
 }
 
-void writeClaims(SaveFolder* folder, int64_t num) {
+SaveFolder::Entry claimsEntry(int64_t num) {
     eng::SettingsFile f;
     f.set("datanum", "num", num);
-    writeFile(folder, kClaimsFile, f);
+    return {kClaimsFile, std::move(f), {}};
+}
+
+SaveFolder::Entry dayEntry(int64_t day) {
+    eng::SettingsFile f;
+    f.set("timerfile", "timer", day);
+    return {kResetDayFile, std::move(f), {}};
+}
+
+void commitFiles(SaveFolder* folder, std::initializer_list<SaveFolder::Entry> files) {
+    if (folder) folder->commit(std::vector<SaveFolder::Entry>(files));
 }
 
 void giveItem(WupGlobal& wup, int index, int64_t n) {
     grant(wup.物品背包, Icon::item(index));
-    if (index >= 0 && size_t(index) < wup.物品数量.size()) wup.物品数量[size_t(index)] += n;
+    if (index >= 0 && size_t(index) < wup.物品数量.size()) wup.物品数量[size_t(index)] = addAmount(wup.物品数量[size_t(index)], n);
 }
 
 }  // namespace
@@ -62,9 +70,10 @@ void DailyReset::onEnter() {
     }
     read_data_timer(f);
     if (timer != today()) {
-        create_timer_and_save();
         timer = today();
-        reset_num();
+        // The new day and the emptied counter land together: a stop between them would cost the
+        // player a day's claims.
+        commitFiles(folder_, {dayEntry(timer), claimsEntry(0)});
     }
 }
 
@@ -72,13 +81,9 @@ void DailyReset::read_data_timer(const eng::SettingsFile& file) {
     timer = wholeNumber(file, "timerfile", "timer").value_or(0);
 }
 
-void DailyReset::create_timer_and_save() {
-    eng::SettingsFile f;
-    f.set("timerfile", "timer", int64_t(today()));
-    writeFile(folder_, kResetDayFile, f);
-}
+void DailyReset::create_timer_and_save() { commitFiles(folder_, {dayEntry(today())}); }
 
-void DailyReset::reset_num() { writeClaims(folder_, 0); }
+void DailyReset::reset_num() { commitFiles(folder_, {claimsEntry(0)}); }
 
 // --- The panel ----------------------------------------------------------------------------------
 
@@ -104,6 +109,7 @@ void DailyWelfarePanel::onEnter() {
     } else {
         create_datanum();
     }
+    seen_ = folder_ ? folder_->generation() : 0;
     tree()->report("panel", name());
 }
 
@@ -113,26 +119,41 @@ void DailyWelfarePanel::read_datanum(const eng::SettingsFile& file) {
     num = n && *n > 0 ? *n : 0;
 }
 
-void DailyWelfarePanel::create_datanum() { writeClaims(folder_, num); }
+void DailyWelfarePanel::create_datanum() { commitFiles(folder_, {claimsEntry(num)}); }
+
+void DailyWelfarePanel::refresh() {
+    // The counter is shared by every open panel: the file's current value, never a copy of our own.
+    if (!folder_ || folder_->generation() == seen_) return;
+    seen_ = folder_->generation();
+    eng::SettingsFile f;
+    if (folder_->load(kClaimsFile, f)) read_datanum(f);
+}
 
 void DailyWelfarePanel::update(double) {
+    refresh();
     if (次数) 次数->text = "每日福利 " + std::to_string(num) + "/" + std::to_string(limit());
 }
 
 void DailyWelfarePanel::_on_领取_pressed() {
+    refresh();
     if (num >= limit()) return state_.CreateTips.创建提示框(parent(), kLimitToast);
     if (state_.HeroData.开通会员) return 每日福利();
-    if (store_) store_->showRewardVideo();
+    if (!store_) return;
+    store_->showRewardVideo();
+    asked_ = store_->advertCall.made;  // the result of this call, and of no other, is ours
 }
 
 void DailyWelfarePanel::广告回调(int code) {
+    // Another panel's advert, or one this panel asked for before a later call replaced it.
+    if (!store_ || asked_ == 0 || asked_ != store_->advertCall.made) return;
+    asked_ = 0;
     if (code == Store::kRewardEarned) 每日福利();
 }
 
 void DailyWelfarePanel::每日福利() {
+    refresh();
     ++num;
-    create_datanum();
-    if (!tree()) return;
+    if (!tree()) return create_datanum();
     eng::Random& rnd = tree()->random();
     WupGlobal& wup = state_.Wup;
     std::string text;
@@ -157,13 +178,20 @@ void DailyWelfarePanel::每日福利() {
             text = "获得20个血瓶";
         } else if (j == 1) {
             const int64_t n = rnd.range(50, 100);
-            state_.HeroData.金石 += n;
+            state_.HeroData.金石 = addAmount(state_.HeroData.金石, n);
             text = "获得" + std::to_string(n) + "个金石";
         } else {
             const int64_t n = rnd.range(3, 5);
             giveItem(wup, 1, n);
             text = "获得" + std::to_string(n) + "个经验瓶";
         }
+    }
+    // The counter and the reward land together, in this frame.
+    if (folder_) {
+        std::vector<SaveFolder::Entry> files;
+        files.push_back(claimsEntry(num));
+        commitWithState(tree(), *folder_, std::move(files));
+        seen_ = folder_->generation();
     }
     state_.CreateTips.创建提示框(parent(), text);
 }

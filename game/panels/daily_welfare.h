@@ -66,9 +66,13 @@ public:
     void update(double dt) override;
 
 private:
+    void refresh();
+
     GameState& state_;
     SaveFolder* folder_;
     Store* store_;
+    uint64_t seen_ = 0;   // the folder's generation when num was last read
+    uint64_t asked_ = 0;  // the number of the advert call this panel waits for; 0: none
 };
 
 // The panel, laid out centred on the 720×1280 screen.

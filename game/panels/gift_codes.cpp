@@ -7,6 +7,7 @@
 #include "game/save/auto_save.h"
 #include "game/shell/build_settings.h"
 #include "game/shell/frame_art.h"
+#include "game/state/amount.h"
 
 namespace game {
 
@@ -91,20 +92,26 @@ void GiftCodePanel::读取存档礼包码(const eng::SettingsFile& file) {
     if (skipped && folder_) folder_->markDamaged(kGiftCodesFile);
 }
 
-void GiftCodePanel::创建兑换码并且保存() {
-    if (!folder_) return;
+SaveFolder::Entry GiftCodePanel::codesEntry() const {
     eng::Array list;
     for (const std::string& c : 兑换码) list.emplace_back(c);
     eng::SettingsFile f;
     f.set("duihuanm", "key", std::move(list));
-    folder_->write(kGiftCodesFile, f);
+    return {kGiftCodesFile, std::move(f), {}};
+}
+
+SaveFolder::Entry GiftCodePanel::membershipEntry() const {
+    eng::SettingsFile f;
+    f.set("huiys", "datas", state_.HeroData.开通会员);
+    return {kMembershipSaveFile, std::move(f), {}};
+}
+
+void GiftCodePanel::创建兑换码并且保存() {
+    if (folder_) folder_->commit({codesEntry()});
 }
 
 void GiftCodePanel::创建会员存档() {
-    if (!folder_) return;
-    eng::SettingsFile f;
-    f.set("huiys", "datas", state_.HeroData.开通会员);
-    folder_->write(kMembershipSaveFile, f);
+    if (folder_) folder_->commit({membershipEntry()});
 }
 
 void GiftCodePanel::_on_输入框_text_changed(const std::string& text) { 输入的兑换码 = text; }
@@ -123,19 +130,32 @@ void GiftCodePanel::update(double) {
 
 void GiftCodePanel::redeem() {
     is_pressed = false;
+    // The list as it stands now: another panel may have used a code since this one opened.
+    eng::SettingsFile current;
+    if (folder_ && folder_->load(kGiftCodesFile, current) && current.get<eng::Array>("duihuanm", "key"))
+        读取存档礼包码(current);
     auto at = std::find(兑换码.begin(), 兑换码.end(), 输入的兑换码);
     if (at == 兑换码.end()) {
         state_.CreateTips.创建提示框(parent(), kUnknownCodeToast);
-    } else {
-        auto slot = std::find(builtIn_.begin(), builtIn_.end(), *at);
-        const GiftReward* reward = slot == builtIn_.end() ? nullptr : giftReward(int(slot - builtIn_.begin()));
-        if (reward) {
-            兑换码.erase(at);
-            grantReward(*reward);
-            state_.CreateTips.创建提示框(parent(), reward->toast);
-        }
+        创建兑换码并且保存();
+        return;
     }
-    创建兑换码并且保存();
+    auto slot = std::find(builtIn_.begin(), builtIn_.end(), *at);
+    const GiftReward* reward = slot == builtIn_.end() ? nullptr : giftReward(int(slot - builtIn_.begin()));
+    if (!reward) {
+        创建兑换码并且保存();
+        return;
+    }
+    兑换码.erase(at);
+    grantReward(*reward);
+    // The spent code, the membership and the reward land in one commit, in this frame.
+    if (folder_) {
+        std::vector<SaveFolder::Entry> files;
+        files.push_back(codesEntry());
+        if (reward->membership) files.push_back(membershipEntry());
+        commitWithState(tree(), *folder_, std::move(files));
+    }
+    state_.CreateTips.创建提示框(parent(), reward->toast);
 }
 
 void GiftCodePanel::grantReward(const GiftReward& r) {
@@ -143,13 +163,11 @@ void GiftCodePanel::grantReward(const GiftReward& r) {
     for (int s : r.souls) grant(state_.Shouhundata.ImageIcon, Icon::soul(s));
     for (auto [index, n] : r.items) {
         grant(state_.Wup.物品背包, Icon::item(index));
-        if (size_t(index) < state_.Wup.物品数量.size()) state_.Wup.物品数量[size_t(index)] += n;
+        if (size_t(index) < state_.Wup.物品数量.size())
+            state_.Wup.物品数量[size_t(index)] = addAmount(state_.Wup.物品数量[size_t(index)], n);
     }
-    state_.HeroData.金石 += r.gold;
-    if (r.membership) {
-        state_.HeroData.开通会员 = true;
-        创建会员存档();
-    }
+    state_.HeroData.金石 = addAmount(state_.HeroData.金石, r.gold);
+    if (r.membership) state_.HeroData.开通会员 = true;  // written with the spent code
 }
 
 // --- The layout ---------------------------------------------------------------------------------

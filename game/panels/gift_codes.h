@@ -64,6 +64,8 @@ public:
 
 private:
     void redeem();  // the pending press, once there is a code to submit
+    SaveFolder::Entry codesEntry() const;
+    SaveFolder::Entry membershipEntry() const;
     void grantReward(const GiftReward& r);
 
     GameState& state_;

@@ -7,6 +7,7 @@
 #include "engine/core/scene_tree.h"
 #include "game/panels/settings_panels.h"
 #include "game/save/auto_save.h"
+#include "game/state/amount.h"
 #include "game/state/number.h"
 
 namespace game {
@@ -17,18 +18,15 @@ namespace {
 // bottle arithmetic far from overflow.
 constexpr double kLatestTime = 1e15;
 
-int64_t addSaturating(int64_t a, int64_t b) {
-    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) return std::numeric_limits<int64_t>::max();
-    return a + b;
-}
-
 }  // namespace
 
-bool 创建时间存档(SaveFolder& folder, double now) {
+SaveFolder::Entry offlineTimeEntry(double now) {
     eng::SettingsFile file;
     file.set("game", "timer", now);
-    return folder.write(kOfflineTimeFile, file);
+    return {kOfflineTimeFile, std::move(file), {}};
 }
+
+bool 创建时间存档(SaveFolder& folder, double now) { return folder.commit({offlineTimeEntry(now)}); }
 
 std::optional<int64_t> readOfflineTime(SaveFolder& folder) {
     eng::SettingsFile file;
@@ -105,9 +103,12 @@ void OfflinePayout::onEnter() {
     const int64_t bottles = 下线多久了 * kBottlesPerHour;
     WupGlobal& wup = state_.Wup;
     grant(wup.物品背包, wup.物品源文件[kExperienceBottle]);
-    wup.物品数量[kExperienceBottle] = addSaturating(wup.物品数量[kExperienceBottle], bottles);
+    wup.物品数量[kExperienceBottle] = addAmount(wup.物品数量[kExperienceBottle], bottles);
     创建上线提示(下线多久了, bottles);
-    清空时间(folder_, now);
+    // 清空时间 with the bottles, in one commit: a payout is never taken twice nor lost.
+    std::vector<SaveFolder::Entry> files;
+    files.push_back(offlineTimeEntry(now));
+    commitWithState(tree(), folder_, std::move(files));
 }
 
 void OfflinePayout::创建上线提示(int64_t hours, int64_t bottles) {
@@ -144,8 +145,12 @@ void OfflineIdlePanel::_on_退出_pressed() {
     SaveFolder* folder = folder_;
     if (!folder)
         if (AutoSave* a = findAutoSave(*t)) folder = &a->folder();
-    if (folder) 创建时间存档(*folder, t->clock().unixTime());
-    t->quit();
+    if (folder) {
+        std::vector<SaveFolder::Entry> files;
+        files.push_back(offlineTimeEntry(t->clock().unixTime()));
+        commitWithState(t, *folder, std::move(files));
+    }
+    t->quit();  // the frame that quits writes everything else and waits for the disk
 }
 
 std::unique_ptr<OfflineIdlePanel> build下线挂机(SaveFolder* folder) {

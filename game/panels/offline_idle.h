@@ -26,6 +26,7 @@ inline constexpr int kExperienceBottle = 1;  // item index of 经验瓶
 // 创建时间存档 / 清空时间: gametimer.cfg holds `now` (a real) under "game"/"timer". False when the
 // write failed.
 bool 创建时间存档(SaveFolder& folder, double now);
+SaveFolder::Entry offlineTimeEntry(double now);  // the same file, for a commit of several
 inline bool 清空时间(SaveFolder& folder, double now) { return 创建时间存档(folder, now); }
 
 // The stored time as whole seconds, or nothing when the file is missing, damaged or holds no

@@ -1,6 +1,7 @@
 #include "game/save/auto_save.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/save/second_save.h"
 
 namespace game {
 
@@ -27,12 +28,12 @@ std::string starKey(size_t i) { return "key" + std::to_string(i + 1); }
 
 // --- The ten files ---
 
-void writeHeroData(const GameState& s, SettingsFile& f) {
-    f.set("Hero", "icon", toValue(s.HeroLattice.GetHeroIcon));
-    f.set("Hero", "data1", toValue(*s.Hero.托尔斯));
-    f.set("Hero", "data2", toValue(*s.Hero.赛博夜影));
-    f.set("Hero", "data3", toValue(*s.Hero.虎圣));
-    f.set("Hero", "data4", toValue(*s.Hero.光神));
+void writeHeroData(const GameState& s, SaveSink& f) {
+    f.set("Hero", "icon", s.HeroLattice.GetHeroIcon);
+    f.set("Hero", "data1", *s.Hero.托尔斯);
+    f.set("Hero", "data2", *s.Hero.赛博夜影);
+    f.set("Hero", "data3", *s.Hero.虎圣);
+    f.set("Hero", "data4", *s.Hero.光神);
 }
 void readHeroData(GameState& s, FieldReader& in) {
     in.icons("Hero", "icon", Kind::Hero, s.HeroLattice.GetHeroIcon);
@@ -42,27 +43,27 @@ void readHeroData(GameState& s, FieldReader& in) {
     in.record("Hero", "data4", s.Hero.光神);
 }
 
-void writeItems(const GameState& s, SettingsFile& f) {
-    f.set("wup", "icon", toValue(s.Wup.物品背包));
-    f.set("wup", "num", toValue(s.Wup.物品数量));
+void writeItems(const GameState& s, SaveSink& f) {
+    f.set("wup", "icon", s.Wup.物品背包);
+    f.set("wup", "num", s.Wup.物品数量);
 }
 void readItems(GameState& s, FieldReader& in) {
     in.icons("wup", "icon", Kind::Item, s.Wup.物品背包);
     in.counts("wup", "num", s.Wup.物品数量);
 }
 
-void writeSouls(const GameState& s, SettingsFile& f) {
+void writeSouls(const GameState& s, SaveSink& f) {
     const ShouhunGlobal& h = s.Shouhundata;
-    f.set("cw", "icon", toValue(h.ImageIcon));
-    f.set("cw", "data1", toValue(h.兽魂的伤害总和));
-    f.set("cw", "data2", toValue(h.兽魂的最大血量加成总和));
-    f.set("cw", "data3", toValue(h.兽魂的法术伤害加成总和));
-    f.set("cw", "data4", toValue(h.兽魂的防御值加成总和));
-    f.set("cw", "data5", toValue(h.兽魂的暴击加成总和));
+    f.set("cw", "icon", h.ImageIcon);
+    f.set("cw", "data1", h.兽魂的伤害总和);
+    f.set("cw", "data2", h.兽魂的最大血量加成总和);
+    f.set("cw", "data3", h.兽魂的法术伤害加成总和);
+    f.set("cw", "data4", h.兽魂的防御值加成总和);
+    f.set("cw", "data5", h.兽魂的暴击加成总和);
     f.set("cw", "data6", h.兽魂的背包大小);
     f.set("cw", "data7", h.souls[k九尾灵狐].星等);
     f.set("cw", "data8", h.souls[k白羽空灵使].星等);
-    f.set("cw", "data9", toValue(h.已上架的兽魂));
+    f.set("cw", "data9", h.已上架的兽魂);
     f.set("cw", "data10", h.可装备的兽魂数量);
 }
 void readSouls(GameState& s, FieldReader& in) {
@@ -80,10 +81,10 @@ void readSouls(GameState& s, FieldReader& in) {
     in.integer("cw", "data10", h.可装备的兽魂数量);
 }
 
-void writeStages(const GameState& s, SettingsFile& f) { f.set("level", "data", toValue(s.EnemyState.关卡信息)); }
+void writeStages(const GameState& s, SaveSink& f) { f.set("level", "data", s.EnemyState.关卡信息); }
 void readStages(GameState& s, FieldReader& in) { in.texts("level", "data", s.EnemyState.关卡信息); }
 
-void writeCurrency(const GameState& s, SettingsFile& f) {
+void writeCurrency(const GameState& s, SaveSink& f) {
     f.set("ramb", "h", s.HeroData.红宝石数量);
     f.set("ramb", "j", s.HeroData.金石);
 }
@@ -92,16 +93,16 @@ void readCurrency(GameState& s, FieldReader& in) {
     in.integer("ramb", "j", s.HeroData.金石);
 }
 
-void writeTemperLock(const GameState& s, SettingsFile& f) { f.set("hero", "upbutton", s.HeroData.锁定淬炼); }
+void writeTemperLock(const GameState& s, SaveSink& f) { f.set("hero", "upbutton", s.HeroData.锁定淬炼); }
 void readTemperLock(GameState& s, FieldReader& in) { in.boolean("hero", "upbutton", s.HeroData.锁定淬炼); }
 
-void write影王(const GameState& s, SettingsFile& f) { f.set("heros", "yw", toValue(*s.Hero.影王)); }
+void write影王(const GameState& s, SaveSink& f) { f.set("heros", "yw", *s.Hero.影王); }
 void read影王(GameState& s, FieldReader& in) { in.record("heros", "yw", s.Hero.影王); }
 
-void write幻灵剑主(const GameState& s, SettingsFile& f) { f.set("heros", "yw", toValue(*s.Hero.幻灵剑主)); }
+void write幻灵剑主(const GameState& s, SaveSink& f) { f.set("heros", "yw", *s.Hero.幻灵剑主); }
 void read幻灵剑主(GameState& s, FieldReader& in) { in.record("heros", "yw", s.Hero.幻灵剑主); }
 
-void writeBonds(const GameState& s, SettingsFile& f) {
+void writeBonds(const GameState& s, SaveSink& f) {
     f.set("heros", "jb", s.HeroData.幻灵剑主羁绊);
     f.set("heros", "jb2", s.HeroData.光神羁绊);
 }
@@ -110,7 +111,7 @@ void readBonds(GameState& s, FieldReader& in) {
     in.boolean("heros", "jb2", s.HeroData.光神羁绊);
 }
 
-void writeStarLevels(const GameState& s, SettingsFile& f) {
+void writeStarLevels(const GameState& s, SaveSink& f) {
     for (size_t i = 0; i < kStarKeySouls.size(); ++i)
         f.set("shouhundata", starKey(i), s.Shouhundata.souls[soulByName(kStarKeySouls[i])].星等);
 }
@@ -174,6 +175,8 @@ AutoSave::AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream
     : eng::Node("Auto"), state_(state), folder_(std::move(dataDir), err, background) {
     countdown_ = make<eng::Timer>("存档计时器", kInterval, /*oneShot=*/false);
     countdown_->timeout.connect(life(), [this] { 开始存档(); });
+    backupCountdown_ = make<eng::Timer>("备份计时器", kBackupInterval, /*oneShot=*/false);
+    backupCountdown_->timeout.connect(life(), [this] { folder_.snapshot(); });
 }
 
 void AutoSave::onEnter() {
@@ -192,6 +195,10 @@ void AutoSave::onEnter() {
     读取的数据转换(state_);
     初始化兽魂升星的数据();
     countdown_->start();
+    // A good start is worth keeping: the files as they loaded (and as missing ones were made).
+    folder_.snapshot();
+    backupCountdown_->start();
+    if (eng::SceneTree* t = tree()) t->persist.connect(life(), [this] { persist(); });
 }
 
 void AutoSave::initialise(std::string_view file) {
@@ -217,9 +224,33 @@ void AutoSave::读取会员档() {
 }
 
 void AutoSave::开始存档() {
-    for (const SaveFile& f : kFiles) writeSaveFile(folder_, state_, f);
+    std::vector<SaveFolder::Entry> changed;
+    stageChanged(folder_, state_, kFiles, changed);
+    folder_.commit(std::move(changed));
+}
+
+void AutoSave::setSecondSet(SecondSave* s) { secondSet_ = eng::Ref<eng::Node>(s); }
+
+void AutoSave::saveEverything(std::vector<SaveFolder::Entry> extra) {
+    stageChanged(folder_, state_, kFiles, extra);
+    if (secondSet_.get() && secondSet_.get()->tree()) stageChanged(folder_, state_, secondSaveFiles(), extra);
+    folder_.commit(std::move(extra));
+}
+
+void AutoSave::persist() {
+    if (!loaded_) return;
+    saveEverything();
+    folder_.flush();
 }
 
 AutoSave* findAutoSave(eng::SceneTree& tree) { return dynamic_cast<AutoSave*>(tree.root().child("Auto")); }
+
+void commitWithState(eng::SceneTree* tree, SaveFolder& folder, std::vector<SaveFolder::Entry> files) {
+    AutoSave* a = tree ? findAutoSave(*tree) : nullptr;
+    if (a && &a->folder() == &folder)
+        a->saveEverything(std::move(files));
+    else
+        folder.commit(std::move(files));
+}
 
 }  // namespace game

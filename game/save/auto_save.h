@@ -2,10 +2,13 @@
 // Auto: the autosave global object. When it enters play it loads its ten files over the global
 // objects (creating each missing one from the current state), reads the membership flag, brings
 // the loaded numbers to their fixed kinds, and from then on rewrites its ten files every half
-// second for as long as the game runs. It stays in the tree across scene changes (an autoload).
+// second for as long as the game runs (only the ones whose fields changed reach the writer). It
+// stays in the tree across scene changes (an autoload), and it is where everything is saved at
+// once: when a reward and its marker must land together, and whenever the process may end.
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/timer.h"
@@ -26,9 +29,12 @@ const SaveFile* autoSaveFile(std::string_view name);
 // totals, damage and max-HP become whole numbers and the other three reals.
 void 读取的数据转换(GameState& state);
 
+class SecondSave;
+
 class AutoSave : public eng::Node {
 public:
     static constexpr double kInterval = 0.5;  // seconds between save cycles
+    static constexpr double kBackupInterval = 600;  // seconds of play between backups
 
     // err: where a failing save is reported, once (nullptr: std::cerr).
     AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream* err = nullptr, bool background = false);
@@ -55,6 +61,14 @@ public:
     // The save cycle: every file rewritten from the state, in its own order.
     void 开始存档();
 
+    // One commit of both save sets' changed files (the second set's while it is in play) and
+    // `extra`: a reward and the marker that says it was given land together or not at all.
+    void saveEverything(std::vector<SaveFolder::Entry> extra = {});
+    // The process may end or be suspended: everything saved, and written before this returns.
+    void persist();
+    // The second save set in play registers itself here.
+    void setSecondSet(SecondSave* s);
+
     const char* typeName() const override { return "Auto"; }
 
 private:
@@ -63,10 +77,16 @@ private:
     GameState& state_;
     SaveFolder folder_;
     eng::Timer* countdown_ = nullptr;
+    eng::Timer* backupCountdown_ = nullptr;
+    eng::Ref<eng::Node> secondSet_;
     bool loaded_ = false;
 };
 
 // The Auto in the tree, or nullptr.
 AutoSave* findAutoSave(eng::SceneTree& tree);
+
+// Commits `files` into `folder` together with every changed file of both save sets, when the
+// tree's Auto writes into that folder; otherwise `files` alone. For a reward and its marker.
+void commitWithState(eng::SceneTree* tree, SaveFolder& folder, std::vector<SaveFolder::Entry> files);
 
 }  // namespace game

@@ -1,24 +1,39 @@
 #pragma once
-// The per-user data directory as the save code uses it: loads and writes whole settings files by
-// their bare names, keeps a damaged file aside before replacing it, skips rewriting a file whose
-// content is what this process last wrote or read there, and says once on stderr when saving
-// fails. An empty path is no directory at all: nothing is read or written (a game built without
-// one, as tests and tools build it, keeps everything in memory).
+// The per-user data directory as the save code uses it. Every save goes through one writer:
 //
-// With `background` on (the game's own folder), the caller hands over a copy of the values and a
-// writer thread serialises and writes the files in the order they were asked for, so neither the
-// serialising nor the disk's flushes hold up a frame. Loads, stats() and the destructor first wait for the queued writes.
+// - A commit hands over whole files (a settings file each). The writer keeps only the newest
+//   pending content per file, so its memory is bounded by one copy of each file however far the
+//   game runs ahead of the disk. Everything pending when the writer starts a batch is written as
+//   one batch, and a batch is atomic across its files: each file goes to a temporary, then a small
+//   commit record names them, then they are renamed into place and the record removed. After a
+//   kill at any instant, the next start rolls a complete record forward and discards the rest, so
+//   it sees every file of a batch at its new content or every one at its old.
+// - Loads answer with the newest content handed over for a file (pending, being written, or last
+//   written or read), so there is one current copy of each file that every reader shares; the disk
+//   is read only for a file this process has not seen. A file that is there but cannot be loaded
+//   (unparsable, not a regular file) is restored from the newest backup whose copy loads, the
+//   damaged file kept aside as NAME.bad; without one, it counts as missing and is kept aside by
+//   the write that replaces it.
+// - Snapshots copy the save files into backups/ (the newest five are kept); they run on the writer.
+//
+// With `background` on (the game's own folder) the writer is a thread, so neither serialising
+// nor the disk's flushes hold up a frame; without it, commits are written before they return.
+// An empty path is no directory at all: nothing is read or written (a game built without one, as
+// tests and tools build it, keeps everything in memory).
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/settings/settings_file.h"
 
@@ -26,9 +41,10 @@ namespace game {
 
 class SaveFolder {
 public:
+    // Finishes or discards a commit that a kill interrupted and removes leftover temporaries.
     explicit SaveFolder(std::filesystem::path dir, std::ostream* err = nullptr,  // nullptr: std::cerr
                         bool background = false);
-    ~SaveFolder();
+    ~SaveFolder();  // writes what is pending first
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
 
@@ -36,57 +52,100 @@ public:
     bool hasDirectory() const { return !dir_.empty(); }
     std::filesystem::path pathOf(std::string_view name) const { return dir_ / std::string(name); }
 
-    // Loads the file; false when it is missing or cannot be read (both count as missing). A file
-    // that is there but unreadable is kept aside as NAME.bad by the write that replaces it.
+    // The file's current content; false when it is missing or cannot be loaded and no backup
+    // holds it (both count as missing).
     bool load(std::string_view name, eng::SettingsFile& file);
     // The file loaded, but held values the game could not use: keep it aside before the next write.
     void markDamaged(std::string_view name);
 
-    // Replaces the file with this content. When the content is exactly what this process last
-    // wrote there (or read from it), the file already holds it and nothing is written. False when
-    // the write failed (in the background always true: a failure is counted and reported there,
-    // and the next write of that file tries again); the first failure is reported on stderr,
-    // later ones are not.
-    bool write(std::string_view name, const eng::SettingsFile& file);
-    // Waits until every queued write has reached the disk (or failed).
+    struct Entry {
+        std::string name;
+        eng::SettingsFile file;
+        std::string fingerprint;  // see unchanged(); empty: none
+    };
+    // Replaces these files together. False when a synchronous write failed (in the background
+    // always true: a failure is counted and reported there, and the files are tried again). The
+    // first failure is reported on stderr, later ones are not.
+    bool commit(std::vector<Entry> files);
+    bool write(std::string_view name, const eng::SettingsFile& file);  // a commit of one file
+    // Moves on with every commit (main thread): a panel showing a file's value reads it again
+    // only when this has moved.
+    uint64_t generation() const { return generation_; }
+    // Waits until everything handed over so far has been written (or has failed).
     void flush() const;
+
+    // Change detection for writers that rebuild a file from state on a timer (main thread only):
+    // true when `fingerprint` (any byte image of the file's fields) is what the last commit of
+    // that file carried, and nothing has loaded or replaced the file since, or failed to write.
+    bool unchanged(std::string_view name, std::string_view fingerprint);
+    void countUnchanged() { ++unchangedSkips_; }
+
+    // Backups. snapshot() copies every save file that loads into backups/N (on the writer,
+    // after what is pending); the newest kKeptBackups are kept.
+    static constexpr int kKeptBackups = 5;
+    void snapshot();
+    struct Backup {
+        int number = 0;  // 1 is the newest
+        std::filesystem::path dir;
+        std::filesystem::file_time_type time{};
+        int files = 0;
+    };
+    std::vector<Backup> backups() const;  // newest first
+    // Puts back every file of backup `number` as one commit, after a snapshot of the files as
+    // they are now. False with a reason when there is no such backup.
+    bool restoreBackup(int number, std::string& error);
 
     struct Stats {
         uint64_t written = 0;  // files replaced
         uint64_t skipped = 0;  // writes left out: the file already held that content
         uint64_t failed = 0;
         uint64_t bytes = 0;    // bytes of the files replaced
+        uint64_t batches = 0;  // commits of several files, each with its commit record
+        uint64_t restored = 0; // files restored from a backup
     };
-    Stats stats() const;  // after the queued writes
+    Stats stats() const;  // after what is pending
 
     static constexpr std::string_view kAsideSuffix = ".bad";
+    static constexpr std::string_view kCommitRecord = "saves.commit";
+    static constexpr std::string_view kBackupDir = "backups";
 
 private:
-    struct Job {
-        std::string name;
-        eng::SettingsFile file;
-    };
-    bool keepAside(const std::string& name);
-    // Serialises, skips an unchanged file, keeps a damaged one aside and writes: on the writer
-    // thread when there is one.
-    bool store(const std::string& name, const eng::SettingsFile& file);
+    using Batch = std::map<std::string, eng::SettingsFile>;
+    void recover();
+    // Writes a batch as one commit; the files that could not be written are returned.
+    Batch writeBatch(Batch batch);
     void writerLoop();
+    void takeBatchAndWrite(std::unique_lock<std::mutex>& lock);
+    void doSnapshot();
+    bool keepAside(const std::string& name);
+    std::optional<std::string> fromBackup(const std::string& name, eng::SettingsFile& file);
     void reportFailure(const std::string& name, const std::string& why);
 
     std::filesystem::path dir_;
     std::ostream* err_;
-    std::unordered_map<std::string, std::string> known_;  // name → text the file holds
-    std::unordered_set<std::string> damaged_;            // to keep aside before the next write
-    bool reported_ = false;
-    Stats stats_;
+    bool background_;
 
-    // The writer thread and its queue; everything below and known_/stats_/reported_ are guarded
-    // by mutex_ while the thread runs.
+    // Main thread only.
+    std::unordered_map<std::string, std::string> fingerprints_;
+    uint64_t seenFailures_ = 0;
+    uint64_t unchangedSkips_ = 0;
+    uint64_t generation_ = 0;
+
+    // Shared with the writer thread, guarded by mutex_.
     mutable std::mutex mutex_;
     mutable std::condition_variable wake_, idle_;
-    std::deque<Job> queue_;
+    Batch pending_;   // newest content not yet taken by the writer
+    Batch inFlight_;  // the batch being written
+    std::unordered_map<std::string, std::string> known_;  // name → text the file holds
+    std::unordered_set<std::string> damaged_;             // to keep aside before the next write
+    bool snapshotWanted_ = false;
+    bool retryWaiting_ = false;  // pending_ holds only files whose last write failed
+    uint64_t handed_ = 0, done_ = 0;  // commits handed over / written or failed
     bool busy_ = false;
     bool stopping_ = false;
+    bool reported_ = false;
+    Stats stats_;
+    std::atomic<uint64_t> failures_{0};
     std::thread writer_;
 };
 

@@ -1,5 +1,8 @@
 #include "game/save/second_save.h"
 
+#include "engine/core/scene_tree.h"
+#include "game/save/auto_save.h"
+
 namespace game {
 
 namespace {
@@ -9,27 +12,27 @@ using Kind = Icon::Kind;
 
 constexpr int k九尾灵狐 = 12, k白羽空灵使 = 2;
 
-void writeOwnedHeroes(const GameState& s, SettingsFile& f) {
-    f.set("herolattice", "icon", toValue(s.HeroLattice.GetHeroIcon));
+void writeOwnedHeroes(const GameState& s, SaveSink& f) {
+    f.set("herolattice", "icon", s.HeroLattice.GetHeroIcon);
 }
 void readOwnedHeroes(GameState& s, FieldReader& in) {
     in.icons("herolattice", "icon", Kind::Hero, s.HeroLattice.GetHeroIcon);
 }
 
-void writeCounts(const GameState& s, SettingsFile& f) { f.set("wupdata", "num", toValue(s.Wup.物品数量)); }
+void writeCounts(const GameState& s, SaveSink& f) { f.set("wupdata", "num", s.Wup.物品数量); }
 void readCounts(GameState& s, FieldReader& in) {
     in.counts("wupdata", "num", s.Wup.物品数量);
     for (int64_t& n : s.Wup.物品数量)
         if (n < 0) n = 0;
 }
 
-void writeBag(const GameState& s, SettingsFile& f) { f.set("wupdata", "wup", toValue(s.Wup.物品背包)); }
+void writeBag(const GameState& s, SaveSink& f) { f.set("wupdata", "wup", s.Wup.物品背包); }
 void readBag(GameState& s, FieldReader& in) { in.icons("wupdata", "wup", Kind::Item, s.Wup.物品背包); }
 
-void writeOwnedSouls(const GameState& s, SettingsFile& f) { f.set("shouhun", "res", toValue(s.Shouhundata.ImageIcon)); }
+void writeOwnedSouls(const GameState& s, SaveSink& f) { f.set("shouhun", "res", s.Shouhundata.ImageIcon); }
 void readOwnedSouls(GameState& s, FieldReader& in) { in.icons("shouhun", "res", Kind::Soul, s.Shouhundata.ImageIcon); }
 
-void writeCurrency(const GameState& s, SettingsFile& f) {
+void writeCurrency(const GameState& s, SaveSink& f) {
     f.set("baos", "num1", s.HeroData.红宝石数量);
     f.set("baos2", "num2", s.HeroData.金石);
 }
@@ -38,23 +41,23 @@ void readCurrency(GameState& s, FieldReader& in) {
     in.integer("baos2", "num2", s.HeroData.金石);
 }
 
-void writeStages(const GameState& s, SettingsFile& f) { f.set("gq", "names", toValue(s.EnemyState.关卡信息)); }
+void writeStages(const GameState& s, SaveSink& f) { f.set("gq", "names", s.EnemyState.关卡信息); }
 void readStages(GameState& s, FieldReader& in) { in.texts("gq", "names", s.EnemyState.关卡信息); }
 
-void writeEquipped(const GameState& s, SettingsFile& f) {
+void writeEquipped(const GameState& s, SaveSink& f) {
     f.set("shouhun", "num", s.Shouhundata.可装备的兽魂数量);
-    f.set("shouhun", "icons", toValue(s.Shouhundata.已上架的兽魂));
+    f.set("shouhun", "icons", s.Shouhundata.已上架的兽魂);
 }
 void readEquipped(GameState& s, FieldReader& in) {
     in.integer("shouhun", "num", s.Shouhundata.可装备的兽魂数量);
     in.icons("shouhun", "icons", Kind::Soul, s.Shouhundata.已上架的兽魂);
 }
 
-void writeSoulUpgrades(const GameState& s, SettingsFile& f) {
+void writeSoulUpgrades(const GameState& s, SaveSink& f) {
     const ShouhunGlobal& h = s.Shouhundata;
-    f.set("data", "huli", toValue(*h.souls[k九尾灵狐].当前));
+    f.set("data", "huli", *h.souls[k九尾灵狐].当前);
     f.set("data", "huli2", h.souls[k九尾灵狐].星等);
-    f.set("data", "huli3", toValue(*h.souls[k白羽空灵使].当前));
+    f.set("data", "huli3", *h.souls[k白羽空灵使].当前);
     f.set("data", "huli4", h.souls[k白羽空灵使].星等);
 }
 void readSoulUpgrades(GameState& s, FieldReader& in) {
@@ -69,7 +72,7 @@ void readSoulUpgrades(GameState& s, FieldReader& in) {
     h.添加兽魂属性();
 }
 
-void writeHealThreshold(const GameState& s, SettingsFile& f) { f.set("add", "hp", s.AddHp.加血百分比); }
+void writeHealThreshold(const GameState& s, SaveSink& f) { f.set("add", "hp", s.AddHp.加血百分比); }
 void readHealThreshold(GameState& s, FieldReader& in) { in.real("add", "hp", s.AddHp.加血百分比); }
 
 constexpr std::array<SaveFile, 9> kFiles{{
@@ -112,7 +115,11 @@ void SecondSave::onEnter() {
     保存兽的升级数据();
     保存新的加血百分比();
     countdown_->start();
+    if (eng::SceneTree* t = tree())
+        if (AutoSave* a = findAutoSave(*t)) a->setSecondSet(this);
 }
+
+void SecondSave::onExit() { saveAll(); }
 
 void SecondSave::load(std::string_view file) {
     if (const SaveFile* f = secondSaveFile(file)) initialiseSaveFile(folder_, state_, *f);
@@ -143,7 +150,9 @@ void SecondSave::创建并保存升级的数据() { write("shouhunj.cfg"); }
 void SecondSave::创建加血百分比() { write("shouhunssj.cfg"); }
 
 void SecondSave::saveAll() {
-    for (const SaveFile& f : kFiles) writeSaveFile(folder_, state_, f);
+    std::vector<SaveFolder::Entry> changed;
+    stageChanged(folder_, state_, kFiles, changed);
+    folder_.commit(std::move(changed));
 }
 
 }  // namespace game

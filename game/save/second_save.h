@@ -1,7 +1,8 @@
 #pragma once
 // 保存对象数据: the main game scene's second save set. Each time the scene is entered it loads its
 // nine files over the global objects (creating each missing one from the current state), then
-// rewrites all nine on its own repeating countdown until the scene ends. It must stand before
+// rewrites all nine on its own repeating countdown (only the changed ones reach the writer) and
+// once more as the scene ends. It must stand before
 // every element of the scene that grants something at entry, or its load replaces the grant.
 #include <array>
 
@@ -19,7 +20,7 @@ const SaveFile* secondSaveFile(std::string_view name);
 
 class SecondSave : public eng::Node {
 public:
-    static constexpr double kInterval = 1.0;  // seconds between save cycles
+    static constexpr double kInterval = 0.5;  // seconds between save cycles
 
     SecondSave(GameState& state, SaveFolder& folder);
 
@@ -27,6 +28,9 @@ public:
 
     // The load in its order, then the countdown starts.
     void onEnter() override;
+    // Leaving the scene (stop, defeat, any rebuild, quitting) writes the nine files, so the load
+    // at the next entry reads what was in memory a frame earlier.
+    void onExit() override;
 
     // Load steps.
     void 保存背包里的英雄();

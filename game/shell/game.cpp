@@ -39,6 +39,8 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
 }
 
 Game::~Game() {
+    // However the run ends on purpose, what the player has is on the disk before the game goes.
+    if (AutoSave* a = findAutoSave(tree_)) a->persist();
     shutDownShell(*this);  // first: the scene's battle log touches the state as it leaves play
     // The tree may outlive the game: nothing it keeps may still reach the state.
     if (eng::Node* n = battleFlag_.get()) n->detach();

@@ -123,6 +123,7 @@ Store::Store() : eng::Node("Store") {}
 
 void Store::begin(StoreCall& call) {
     call.waiting = true;
+    ++call.made;
     if (tree()) tree()->report("store", call.event);
 }
 

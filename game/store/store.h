@@ -28,6 +28,7 @@ struct StoreCall {
     explicit StoreCall(std::string event) : event(std::move(event)) {}
     const std::string event;  // the text of the `store` event when the call is made
     bool waiting = false;
+    uint64_t made = 0;  // calls made so far: a caller that keeps its number knows whether the result is its own
     // The result: code, then a data text (not used by the game).
     eng::Signal<int, const std::string&> result;
 };

@@ -385,7 +385,10 @@ TEST_F(Saves, DamagedFileKeepsWhatCanBeReadAndIsKeptAsideBeforeItIsReplaced) {
         tick();
         EXPECT_FALSE(fs::exists(aside));
     }
-    EXPECT_TRUE(err.str().empty()) << err.str();
+    // Each file that could not be loaded at all is named once, on its own line; nothing else is said.
+    std::istringstream said(err.str());
+    for (std::string line; std::getline(said, line);)
+        EXPECT_NE(line.find("cannot be read and no backup holds it"), std::string::npos) << line;
 }
 
 TEST_F(Saves, OnlyTheLatestUnreadableFileIsKeptAside) {
