@@ -7,7 +7,9 @@ namespace game {
 
 namespace {
 
-// 登录页: the store's sign-in sheet over whatever screen made the call.
+// 登录页: the stand-in's sign-in sheet over whatever screen made the call. It is drawn in the
+// game's own colours and says what it is: this build has no store SDK, so no account is asked for
+// and nothing leaves the device.
 class LoginSheet : public eng::OverlayLayer {
 public:
     explicit LoginSheet(Store& store) : eng::OverlayLayer("登录页", 50), store_(store) {
@@ -17,29 +19,36 @@ public:
         shade->borderWidth = 0;
 
         auto* sheet = make<Panel>("面板");
-        sheet->setRect({60, 420, 600, 420});
-        sheet->fill = Color::rgb(0xF7F8FA);
-        sheet->border = Color::rgb(0x16C2C2);
+        sheet->setRect({60, 400, 600, 500});
+        sheet->fill = Color::rgb(0x1E2740);
+        sheet->border = theme().frame;
         sheet->borderWidth = 3;
 
-        auto* brand = make<Label>("标题", "TapTap 登录");
-        brand->setRect({60, 450, 600, 70});
-        brand->align = Align::Center;
-        brand->fontSize = 40;
-        brand->color = Color::rgb(0x16A8A8);
+        auto* title = make<Label>("标题", "离线登录");
+        title->setRect({60, 430, 600, 70});
+        title->align = Align::Center;
+        title->fontSize = 40;
+        title->color = theme().accent;
 
-        auto* ask = make<Label>("说明", "苍岚盟誓 请求使用你的 TapTap 账号登录");
-        ask->setRect({90, 540, 540, 120});
-        ask->align = Align::Center;
-        ask->wrap = true;
-        ask->fontSize = 28;
-        ask->color = Color::rgb(0x333A44);
+        auto* about = make<Label>("说明",
+                                  "本版本没有接入应用商店的登录，\n这一页是它的离线替身：\n"
+                                  "不使用任何账号，\n也不会有数据离开本机。");
+        about->setRect({100, 510, 520, 170});
+        about->align = Align::Center;
+        about->wrap = true;
+        about->fontSize = 28;
+
+        auto* hint = make<Label>("提示", "点“同意”进入游戏");
+        hint->setRect({100, 690, 520, 50});
+        hint->align = Align::Center;
+        hint->fontSize = 24;
+        hint->color = theme().textDim;
 
         auto* agree = make<Button>("同意", "同意");
-        agree->setRect({100, 700, 240, 84});
+        agree->setRect({100, 770, 240, 96});
         agree->pressed.connect(life(), [this] { answer(Store::kLoginSuccess); });
         auto* cancel = make<Button>("取消", "取消");
-        cancel->setRect({380, 700, 240, 84});
+        cancel->setRect({380, 770, 240, 96});
         cancel->pressed.connect(life(), [this] { answer(Store::kLoginCancelled); });
     }
 
@@ -48,14 +57,14 @@ public:
 private:
     void answer(int code) {
         queueFree();
-        store_.deliver(store_.loginCall, code, code == Store::kLoginSuccess ? "taptap-account" : "");
+        store_.deliver(store_.loginCall, code);  // no account, so no account data either
     }
 
     Store& store_;
 };
 
-// 广告页: the store's full-screen reward video. It counts down; at the end the reward is earned
-// (203), and its close button stops it early (another code).
+// 广告页: the stand-in's full-screen reward video. There is no video: it says so and counts down;
+// at the end the reward is earned (203), and its close button stops it early (another code).
 class AdvertPage : public eng::OverlayLayer {
 public:
     explicit AdvertPage(Store& store) : eng::OverlayLayer("广告页", 60), store_(store) {
@@ -65,31 +74,39 @@ public:
         back->borderWidth = 0;
 
         auto* poster = make<Panel>("海报");
-        poster->setRect({80, 300, 560, 560});
-        poster->fill = Color::rgb(0x1f3b5a);
-        poster->border = Color::rgb(0x16C2C2);
+        poster->setRect({80, 320, 560, 520});
+        poster->fill = Color::rgb(0x1E2740);
+        poster->border = theme().frame;
         poster->borderWidth = 4;
 
-        auto* brand = make<Label>("标题", "TapTap 广告");
-        brand->setRect({80, 420, 560, 90});
-        brand->align = Align::Center;
-        brand->fontSize = 52;
-        brand->color = Color::rgb(0x16C2C2);
+        auto* title = make<Label>("标题", "奖励视频");
+        title->setRect({80, 360, 560, 90});
+        title->align = Align::Center;
+        title->fontSize = 52;
+        title->color = theme().accent;
 
-        auto* ask = make<Label>("说明", "看完广告即可获得奖励");
-        ask->setRect({80, 540, 560, 80});
-        ask->align = Align::Center;
-        ask->fontSize = 30;
-        ask->color = Color::rgb(0xE8ECF2);
+        auto* about = make<Label>("说明",
+                                  "本版本没有接入应用商店的广告，\n这一页是奖励视频的离线替身：\n"
+                                  "不播放真实广告，\n也不会有数据离开本机。");
+        about->setRect({100, 470, 520, 190});
+        about->align = Align::Center;
+        about->wrap = true;
+        about->fontSize = 28;
+
+        auto* hint = make<Label>("提示", "倒计时结束即可获得奖励");
+        hint->setRect({80, 690, 560, 70});
+        hint->align = Align::Center;
+        hint->fontSize = 30;
+        hint->color = Color::rgb(0xE8ECF2);
 
         countdown_ = make<Label>("倒计时");
-        countdown_->setRect({440, 60, 240, 60});
+        countdown_->setRect({440, 60, 240, 88});
         countdown_->align = Align::Center;
         countdown_->fontSize = 28;
         countdown_->color = Color::rgb(0xFFFFFF);
 
         auto* close = make<Button>("关闭", "关闭广告");
-        close->setRect({40, 60, 200, 60});
+        close->setRect({40, 60, 200, 88});
         close->pressed.connect(life(), [this] { answer(Store::kAdvertClosedEarly); });
         showLeft();
     }

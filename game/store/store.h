@@ -1,14 +1,17 @@
 #pragma once
-// Stand-in for the phone store's SDK (TapTap), which this machine does not have: the same calls
-// and result codes. A call is made, reported as the event `store KIND`, and waits for its result
-// code. In the window a small sheet of the store's own asks the player (the sign-in sheet
-// 登录页: agree gives 200, cancel another code); headless the script delivers the code (`login
-// CODE`). The game tells only 200 from every other code.
+// Stand-in for the phone store's SDK (TapTap), which this build does not have: the same calls
+// and result codes, and nothing sent anywhere. A call is made, reported as the event `store KIND`,
+// and waits for its result code. In the window the stand-in's own sheet asks the player and says
+// what it is (the sign-in sheet 登录页: agree gives 200, cancel another code); headless the script
+// delivers the code (`login CODE`). The game tells only 200 from every other code.
 //
 // Reward videos go the same way: advert set-up and reward-video set-up are reported (`store
 // advert-setup`, `store reward-setup`) and answer nothing; showing the video (`store advert-show`)
-// waits for its code, in the window from the full-screen advert 广告页 (watched to the end gives
+// waits for its code, in the window from the full-screen page 广告页 (its countdown running out gives
 // 203, closed early another code), headless from `advert CODE`.
+//
+// A build with the real SDK keeps this class's calls and result signals and makes them talk to
+// the SDK instead of the sheets; nothing above game/store/ changes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +26,7 @@ class SceneTree;
 namespace game {
 
 // One kind of store call that waits for a result code: made by the game, answered by the
-// store's own sheet or by the script. Reward-video adverts are calls of the same shape.
+// stand-in's sheet or by the script. Reward-video adverts are calls of the same shape.
 struct StoreCall {
     explicit StoreCall(std::string event) : event(std::move(event)) {}
     const std::string event;  // the text of the `store` event when the call is made
@@ -38,7 +41,7 @@ public:
     static constexpr int kLoginSuccess = 200;
     static constexpr int kLoginCancelled = 499;  // the sheet's cancel
 
-    // Sheet: the store's own sheets answer (the window). Scripted: the script answers.
+    // Sheet: the stand-in's sheets answer (the window). Scripted: the script answers.
     enum class Mode { Sheet, Scripted };
 
     Store();
