@@ -1,5 +1,9 @@
 // canglan: the game in a window, or headless under a script (the driver of tests and tools).
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +14,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
+#include "game/save/save_folder.h"
 #include "game/shell/game.h"
 #include "game/shell/gallery.h"
 #include "game/store/store_commands.h"
@@ -23,6 +28,61 @@ fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "canglan";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/canglan";
     return fs::current_path() / "canglan-data";
+}
+
+// SIGTERM and SIGINT end the run the way quitting does: the next frame quits and saves. No
+// SA_RESTART, so a script read from a terminal or pipe is interrupted too.
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = [](int) { eng::SceneTree::requestQuitFromSignal(); };
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// A script file must be a readable regular file; checked before anything else is touched.
+bool readableScript(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream probe(path);
+    return bool(probe);
+}
+
+std::string localTime(std::filesystem::file_time_type t) {
+    // The file clock's epoch is not the system clock's; both are read now to carry one across.
+    const auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        t - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+    const std::time_t tt = std::chrono::system_clock::to_time_t(sys);
+    char buf[32];
+    std::tm tm {};
+    localtime_r(&tt, &tm);
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+int listBackups(const fs::path& dir) {
+    game::SaveFolder folder(dir);
+    const auto all = folder.backups();
+    if (all.empty()) {
+        std::cout << "no backups in " << (dir / std::string(game::SaveFolder::kBackupDir)).string() << "\n";
+        return 0;
+    }
+    for (const auto& b : all)
+        std::cout << b.number << "  " << localTime(b.time) << "  " << b.files << " files\n";
+    return 0;
+}
+
+int restoreBackup(const fs::path& dir, int number) {
+    game::SaveFolder folder(dir);
+    std::string error;
+    if (!folder.restoreBackup(number, error)) {
+        std::cerr << "canglan: " << error << "\n";
+        return 1;
+    }
+    std::cout << "restored backup " << number << " into " << dir.string()
+              << "; the files it replaced are the newest backup now\n";
+    return 0;
 }
 
 // A directory that cannot be made or written is reported by the saves, once; the game plays on.
@@ -52,11 +112,7 @@ int runHeadless(eng::SceneTree& tree, game::Game& game, plat::Platform* platform
     } else if (scriptPath == "-") {
         in = &std::cin;
     } else if (!scriptPath.empty()) {
-        file.open(scriptPath);
-        if (!file) {
-            std::cerr << "error: cannot read script " << scriptPath << "\n";
-            return 2;
-        }
+        file.open(scriptPath);  // checked to be a readable regular file before start-up
         in = &file;
     }
     tree.changeSceneNow(game.firstScene());
@@ -81,12 +137,27 @@ int main(int argc, char** argv) {
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random generator");
     auto* clockOpt = cli.add_option("--clock", clockStart, "the wall clock starts at this Unix time");
     cli.add_option("--script", script, "script to run headless (- for standard input)");
+    bool listBackupsFlag = false;
+    int restoreNumber = 0;
+    cli.add_flag("--list-backups", listBackupsFlag, "list the backups of the save files, newest first, and exit");
+    auto* restoreOpt = cli.add_option("--restore-backup", restoreNumber,
+                                      "put back the save files of backup N (as --list-backups numbers them) and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int rc = cli.exit(e);
         return rc == 0 ? 0 : 2;
     }
+
+    if (!script.empty() && script != "-" && !readableScript(script)) {
+        std::cerr << "error: cannot read script " << script << " (not a readable file)\n";
+        return 2;
+    }
+    if (listBackupsFlag || *restoreOpt) {
+        const fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+        return listBackupsFlag ? listBackups(dir) : restoreBackup(dir, restoreNumber);
+    }
+    installStopSignals();
 
     std::string inlineScript;
     std::string err;
