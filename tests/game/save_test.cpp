@@ -474,6 +474,13 @@ void changeEverything(GameState& s, int n) {
 }
 
 TEST_F(Saves, KillingTheGameMidCycleNeverLeavesAFileThatFailsToLoad) {
+    // On a memory file system where there is one: syncs cost nothing there, and the order of the
+    // writes and renames is what is tested.
+    if (fs::is_directory("/dev/shm")) {
+        fs::remove_all(dir);
+        dir = fs::path("/dev/shm") / dir.filename();
+        fs::create_directories(dir);
+    }
     std::mt19937 rng(5);
     for (int round = 0; round < 60; ++round) {
         int ready[2];
