@@ -127,6 +127,29 @@ void BM_SecondSaveTick(benchmark::State& st) {
 }
 BENCHMARK(BM_SecondSaveTick)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// What a save tick costs the frame that makes it: both sets tick on the game's own folder, whose
+// writer thread serialises and writes meanwhile. Only the main thread's time is measured.
+void BM_SaveTickMainThread(benchmark::State& st) {
+    const Change c = static_cast<Change>(st.range(0));
+    TempDir dir("main-thread");
+    GameState s;
+    midGame(s);
+    std::ostringstream quiet;
+    game::AutoSave a(s, dir.path, &quiet, /*background=*/true);
+    game::SecondSave second(s, a.folder());
+    a.开始存档();
+    second.saveAll();
+    a.folder().flush();
+    int n = 0;
+    for (auto _ : st) {
+        change(s, c, ++n);
+        a.开始存档();
+        second.saveAll();
+    }
+    a.folder().flush();  // after the timed loop
+}
+BENCHMARK(BM_SaveTickMainThread)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // Auto entering play: its ten files loaded (or, on an empty directory, written), the membership
 // read, the numbers converted; then the roster filled.
 void BM_StartupLoad(benchmark::State& st) {
