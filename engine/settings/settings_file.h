@@ -13,9 +13,11 @@
 // file).  Sections and keys keep the order they were first set in.
 //
 // None of the operations throws.  Any failure to load - missing, unreadable,
-// empty or malformed file, a document that is not an object of objects, an
-// integer outside int64, nesting deeper than kMaxValueDepth, a repeated name -
-// is reported the same way, as false with the container left empty.
+// empty or malformed file, a document that is not an object of objects,
+// nesting deeper than kMaxValueDepth, a repeated name - is reported the same
+// way, as false with the container left empty.  A number too large to hold
+// (an integer literal beyond int64, a real beyond the double range) is no
+// failure: the file loads and that one value reads as nil.
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "engine/settings/value.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -48,14 +49,90 @@ std::optional<Value> finishObject(Dict&& d) {
     return Value(std::move(d));
 }
 
-std::optional<Value> fromUnsigned(uint64_t u) {
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+// A number that no value can hold (an integer beyond int64, a real beyond the double range) is
+// read as nil: only its key is lost, and nil is the wrong type for every field that reads it.
+Value fromUnsigned(uint64_t u) {
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return Value();
     return Value(static_cast<int64_t>(u));
 }
 
-std::optional<Value> fromReal(double d) {
-    if (!std::isfinite(d)) return std::nullopt;
+Value fromReal(double d) {
+    if (!std::isfinite(d)) return Value();
     return Value(d);
+}
+
+// The power of ten of a JSON number's leading digit (1234 -> 3, 0.05 -> -2, 1e400 -> 400; 0 for
+// zero), saturating far beyond any double.
+long decimalExponent(std::string_view number) {
+    long exponent = 0, lead = 0;
+    bool seenDigit = false, inFraction = false;
+    size_t i = 0;
+    if (i < number.size() && number[i] == '-') ++i;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            inFraction = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!seenDigit && c != '0') {
+                seenDigit = true;
+                lead = inFraction ? lead - 1 : 0;
+            } else if (!seenDigit && inFraction) {
+                --lead;
+            } else if (seenDigit && !inFraction && lead < 100000) {
+                ++lead;
+            }
+        } else {
+            break;  // 'e' or 'E'
+        }
+    }
+    if (!seenDigit) return 0;
+    if (i < number.size()) {
+        ++i;
+        bool negative = false;
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) negative = number[i++] == '-';
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+            if (exponent < 100000) exponent = exponent * 10 + (number[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    return lead + exponent;
+}
+
+// Whether a number token of JSON text is too large for a double (the parser refuses those).
+bool overflowsReal(std::string_view number) {
+    double d = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), d);
+    return ec == std::errc::result_out_of_range && decimalExponent(number) > 0;
+}
+
+// The text with every number too large for a double replaced by null; nullopt when it holds
+// none. Strings are stepped over, so digits inside them are never touched.
+std::optional<std::string> nullOverflowingNumbers(std::string_view text) {
+    std::string out;
+    bool changed = false;
+    size_t copied = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && std::string_view("0123456789+-.eE").find(text[i]) != std::string_view::npos) ++i;
+        if (!overflowsReal(text.substr(start, i - start))) continue;
+        out.append(text.substr(copied, start - copied));
+        out.append("null");
+        copied = i;
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    out.append(text.substr(copied));
+    return out;
 }
 
 std::string escapeKey(const std::string& k) { return (!k.empty() && k[0] == '$') ? "$" + k : k; }
@@ -165,9 +242,9 @@ public:
     bool number_integer(int64_t i) { return put(Value(i)); }
     bool number_unsigned(uint64_t u) { return put(fromUnsigned(u)); }
     bool number_float(double d, const string_t& raw) {
-        // An integer literal too big for 64 bits arrives here as a real;
-        // taking it as one would change its type, so refuse it.
-        if (raw.find_first_of(".eE") == string_t::npos) return false;
+        // An integer literal too big for 64 bits arrives here as a real; taking it as one would
+        // change its type, so it is a number no value can hold.
+        if (raw.find_first_of(".eE") == string_t::npos) return put(Value());
         return put(fromReal(d));
     }
     bool string(string_t& s) { return put(Value(std::move(s))); }
@@ -188,7 +265,14 @@ public:
         stack_.pop_back();
         return put(Value(std::move(f.array)));
     }
-    bool parse_error(size_t, const std::string&, const Json::exception&) { return false; }
+    bool parse_error(size_t, const std::string&, const Json::exception& e) {
+        overflow = e.id == kNumberOverflow;
+        return false;
+    }
+
+    // The parser stops at a number too large for a double before this handler sees it.
+    static constexpr int kNumberOverflow = 406;
+    bool overflow = false;
 
 private:
     struct Frame {
@@ -262,14 +346,30 @@ std::optional<Json> toJson(const Value& value) { return toJsonAt(value, 1); }
 
 std::optional<Value> fromJson(const Json& json) { return fromJsonAt(json, 1); }
 
+namespace {
+
+std::optional<Value> parseOnce(std::string_view text, bool& overflow) {
+    ValueBuilder builder;
+    const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder,
+                                    nlohmann::detail::input_format_t::json, /*strict=*/true,
+                                    /*ignore_comments=*/false);
+    overflow = builder.overflow;
+    if (!ok) return std::nullopt;
+    return std::move(builder.result);
+}
+
+}  // namespace
+
 std::optional<Value> parseValue(std::string_view text) noexcept {
     try {
-        ValueBuilder builder;
-        const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder,
-                                        nlohmann::detail::input_format_t::json, /*strict=*/true,
-                                        /*ignore_comments=*/false);
-        if (!ok) return std::nullopt;
-        return std::move(builder.result);
+        bool overflow = false;
+        std::optional<Value> v = parseOnce(text, overflow);
+        if (v || !overflow) return v;
+        // Such numbers cost only themselves: read again with each of them as null, which is
+        // what they would have been read as. Rare, so the common path pays nothing for it.
+        const std::optional<std::string> nulled = nullOverflowingNumbers(text);
+        if (!nulled) return std::nullopt;
+        return parseOnce(*nulled, overflow);
     } catch (...) {
         return std::nullopt;
     }

@@ -106,17 +106,22 @@ void dictSet(Dict& d, std::string_view key, Value value);
 //  - Dictionary keys starting with '$' are written with one more '$' in
 //    front ("$x" -> "$$x") so they cannot be mistaken for a marker.
 //    Reading strips it again; any other '$' key is malformed.
+//  - A number no value can hold (an integer outside int64, a non-finite
+//    real) reads as nil, so it costs only its own place and every reader
+//    that wants a number takes it for the wrong type.
 // toJson fails (nullopt) for non-finite reals, repeated dictionary keys and
 // nesting deeper than kMaxValueDepth.  Strings must be valid UTF-8, or
-// dumping the result throws.  fromJson fails for integers outside int64,
-// non-finite reals, binary values, malformed "$" objects, repeated keys and
-// too-deep nesting.  Neither throws except on allocation failure.
+// dumping the result throws.  fromJson fails for binary values, malformed
+// "$" objects, repeated keys and too-deep nesting.  Neither throws except on
+// allocation failure.
 std::optional<nlohmann::ordered_json> toJson(const Value& value);
 std::optional<Value> fromJson(const nlohmann::ordered_json& json);
 
 // The same rules on text.  parseValue takes exactly one JSON value (no
-// comments, nothing after it); dumpValue fails where toJson does or on
-// invalid UTF-8; indent < 0 gives one line.  Neither throws.
+// comments, nothing after it); an integer literal beyond int64 (however many
+// digits) and a real literal beyond the double range read as nil there too.
+// dumpValue fails where toJson does or on invalid UTF-8; indent < 0 gives one
+// line.  Neither throws.
 std::optional<Value> parseValue(std::string_view text) noexcept;
 std::optional<std::string> dumpValue(const Value& value, int indent = -1) noexcept;
 

@@ -1,5 +1,6 @@
 #include "game/battle/bonus_drop.h"
 
+#include "game/state/amount.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -133,10 +134,10 @@ void applyDrop(GameState& state, const DropPlan& plan) {
         switch (s.kind) {
             case K::Item:
                 grant(state.Wup.物品背包, state.Wup.物品源文件.at(s.index));
-                state.Wup.物品数量.at(s.index) += s.n;
+                state.Wup.物品数量.at(s.index) = addAmount(state.Wup.物品数量.at(s.index), s.n);
                 break;
-            case K::Rubies: state.HeroData.红宝石数量 += s.n; break;
-            case K::Gold: state.HeroData.金石 += s.n; break;
+            case K::Rubies: state.HeroData.红宝石数量 = addAmount(state.HeroData.红宝石数量, s.n); break;
+            case K::Gold: state.HeroData.金石 = addAmount(state.HeroData.金石, s.n); break;
             case K::Hero: grant(state.HeroLattice.GetHeroIcon, state.HeroData.HeroIcon.at(s.index)); break;
         }
         if (s.kind == K::Hero)

@@ -1,6 +1,7 @@
 #include "game/save/save_values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace game {
@@ -43,9 +44,15 @@ eng::Value toValue(const std::vector<std::string>& texts) {
 
 namespace {
 
+// A real that is not finite is no number a field may hold (it could never be saved again).
+const double* finiteReal(const eng::Value& v) {
+    const double* d = v.get_if<double>();
+    return d && std::isfinite(*d) ? d : nullptr;
+}
+
 std::optional<Record::Value> recordValue(const eng::Value& v) {
     if (const int64_t* i = v.get_if<int64_t>()) return Record::Value(Number(*i));
-    if (const double* d = v.get_if<double>()) return Record::Value(Number(*d));
+    if (const double* d = finiteReal(v)) return Record::Value(Number(*d));
     if (const std::string* s = v.get_if<std::string>()) return Record::Value(*s);
     return std::nullopt;
 }
@@ -73,7 +80,7 @@ void FieldReader::boolean(std::string_view section, std::string_view key, bool& 
 void FieldReader::real(std::string_view section, std::string_view key, double& field) {
     const eng::Value* v = find(section, key);
     if (!v) return;
-    if (const double* d = v->get_if<double>())
+    if (const double* d = finiteReal(*v))
         field = *d;
     else
         mark();
@@ -84,7 +91,7 @@ void FieldReader::number(std::string_view section, std::string_view key, Number&
     if (!v) return;
     if (const int64_t* i = v->get_if<int64_t>())
         field = Number(*i);
-    else if (const double* d = v->get_if<double>())
+    else if (const double* d = finiteReal(*v))
         field = Number(*d);
     else
         mark();
@@ -107,7 +114,8 @@ void FieldReader::icons(std::string_view section, std::string_view key, Icon::Ki
     for (const eng::Value& e : *a) {
         const eng::IconRef* ref = e.get_if<eng::IconRef>();
         std::optional<Icon> icon = ref ? Icon::parse(ref->id) : std::nullopt;
-        if (icon && icon->kind == kind)
+        // Owned lists never hold an icon twice: a repeat is damage, and the first one stands.
+        if (icon && icon->kind == kind && std::find(read.begin(), read.end(), *icon) == read.end())
             read.push_back(*icon);
         else
             mark();
@@ -128,6 +136,9 @@ void FieldReader::texts(std::string_view section, std::string_view key, std::vec
         else
             mark();
     }
+    // The stage lists always hold the home stage at least; an empty one would leave no stage
+    // to choose, so it is damage and the list as it stands is kept.
+    if (read.empty()) return mark();
     field = std::move(read);
 }
 

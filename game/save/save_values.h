@@ -3,7 +3,9 @@
 // in (icon lists as arrays of icon references, records as dictionaries, numbers as the kind they
 // hold). Reading is forgiving: a key that is absent leaves its field as it is; a value that cannot
 // be used leaves the field (or the part of it that cannot be used) as it is and marks the file
-// damaged, so it is kept aside before it is rewritten. Nothing read can make a field unusable.
+// damaged, so it is kept aside before it is rewritten. Nothing read can make a field unusable:
+// a real that is not finite is never taken (no field could be saved again with one), and a
+// number the file could not hold reads as nil, the wrong type for every field.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,9 +39,11 @@ public:
     void real(std::string_view section, std::string_view key, double& field);
     void number(std::string_view section, std::string_view key, Number& field);
     void starLevel(std::string_view section, std::string_view key, int64_t& field);
-    // Icons of one catalogue; entries that are not such icons are left out.
+    // Icons of one catalogue, for the owned lists; entries that are not such icons, and any
+    // repeat of an icon already read, are left out.
     void icons(std::string_view section, std::string_view key, Icon::Kind kind, std::vector<Icon>& field);
-    // Texts; entries that are not texts are left out.
+    // Texts, for the stage lists; entries that are not texts are left out, and a list with no
+    // text left (an empty one among them) leaves the field as it is.
     void texts(std::string_view section, std::string_view key, std::vector<std::string>& field);
     // Counts by position: the list keeps its length; an entry read replaces the one at its
     // position, an entry that is not a whole number (or lies past the end) leaves it alone.

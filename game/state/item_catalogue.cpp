@@ -1,5 +1,7 @@
 #include "game/state/item_catalogue.h"
 
+#include "game/state/amount.h"
+
 namespace game {
 
 const std::array<ItemInfoRow, kItemKinds>& itemInfoTable() {
@@ -28,7 +30,7 @@ void 填充物品信息(WupGlobal& wup) {
 void 放入背包(WupGlobal& wup, int index, int64_t n) {
     if (index < 0 || size_t(index) >= wup.物品源文件.size() || size_t(index) >= wup.物品数量.size()) return;
     grant(wup.物品背包, wup.物品源文件[size_t(index)]);
-    wup.物品数量[size_t(index)] += n;
+    wup.物品数量[size_t(index)] = addAmount(wup.物品数量[size_t(index)], n);
 }
 
 }  // namespace game

@@ -200,8 +200,6 @@ TEST(ValueTest, FromJsonRejectsWhatCannotBeAValue) {
         const char* name;
         Json json;
     } cases[] = {
-        {"unsigned beyond int64", Json(uint64_t{1} << 63)},
-        {"infinite real", Json(std::numeric_limits<double>::infinity())},
         {"icon id not a string", Json::parse(R"({"$icon": 5})")},
         {"icon with another key", Json::parse(R"({"$icon": "hero:1", "x": 1})")},
         {"unknown marker", Json::parse(R"({"$color": "red"})")},
@@ -213,6 +211,11 @@ TEST(ValueTest, FromJsonRejectsWhatCannotBeAValue) {
     for (const auto& c : cases) EXPECT_FALSE(fromJson(c.json)) << c.name;
     EXPECT_TRUE(fromJson(Json::parse(nestedArrays(kMaxValueDepth))));
     EXPECT_EQ(fromJson(Json(uint64_t{kMax})), Value(kMax));
+}
+
+TEST(ValueTest, FromJsonReadsANumberNoValueCanHoldAsNil) {
+    const Json record = {{"Lv", uint64_t{1} << 63}, {"Hp", std::numeric_limits<double>::infinity()}, {"MaxHp", 7}};
+    EXPECT_EQ(fromJson(record), Value(Dict{{"Lv", Value()}, {"Hp", Value()}, {"MaxHp", 7}}));
 }
 
 TEST(ValueTest, ToJsonRejectsWhatCannotBeWritten) {
@@ -358,10 +361,6 @@ TEST_F(SettingsFileTest, BadFilesFailToLoadAndLeaveTheContainerEmpty) {
         {"repeated section", R"({"a": {}, "a": {}})"},
         {"repeated key", R"({"a": {"k": 1, "k": 2}})"},
         {"repeated dictionary key", R"({"a": {"k": {"x": 1, "x": 1}}})"},
-        {"integer above int64", R"({"a": {"k": 9223372036854775808}})"},
-        {"integer above uint64", R"({"a": {"k": 123456789012345678901234567890}})"},
-        {"integer below int64", R"({"a": {"k": -9223372036854775809}})"},
-        {"real overflow", R"({"a": {"k": 1e999}})"},
         {"NaN literal", R"({"a": {"k": NaN}})"},
         {"icon id not a string", R"({"a": {"k": {"$icon": 1}}})"},
         {"icon with another key", R"({"a": {"k": {"$icon": "hero:1", "n": 2}}})"},
@@ -433,6 +432,50 @@ TEST_F(SettingsFileTest, EdgeCasesThatAreValid) {
         ASSERT_TRUE(again.loadFromString(*text));
         EXPECT_EQ(again, f);
     }
+}
+
+// A number too large to hold costs its own place only: the document loads, the number reads as
+// nil, and everything around it (in the same record, array or section) is kept.
+TEST_F(SettingsFileTest, NumberTooLargeToHoldReadsAsNilAndCostsNothingElse) {
+    const std::string huge(400, '9');  // beyond even a double
+    const struct {
+        const char* name;
+        std::string literal;
+    } cases[] = {
+        {"one above int64", "9223372036854775808"},
+        {"largest uint64", "18446744073709551615"},
+        {"one above uint64", "18446744073709551616"},
+        {"one below int64", "-9223372036854775809"},
+        {"400 digits", huge},
+        {"400 digits, negative", "-" + huge},
+        {"real beyond the double range", "1e999"},
+        {"negative real beyond the double range", "-1.5E+400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Digits inside texts and keys look like numbers to a careless scan; they stay as they are.
+        const std::string text = R"({"Hero": {"data1": {"Name": ")" + huge + R"(", "Lv": )" + c.literal +
+                                 R"(, "Hp": 300}, "num": [1, )" + c.literal + R"(, 3], "1e999": )" + c.literal +
+                                 R"(, "j": 5}, "other": {"k": 1.5}})";
+        const fs::path file = dir_ / "HeroData.cfg";
+        writeText(file, text);
+        SettingsFile f;
+        ASSERT_TRUE(f.load(file));
+        EXPECT_EQ(f.read("Hero", "data1", Value()), Value(Dict{{"Name", huge}, {"Lv", Value()}, {"Hp", 300}}));
+        EXPECT_EQ(f.read("Hero", "num", Value()), Value(Array{1, Value(), 3}));
+        EXPECT_EQ(f.read("Hero", "1e999", 0), Value());
+        EXPECT_EQ(f.get<int64_t>("Hero", "j"), 5);
+        EXPECT_EQ(f.get<double>("other", "k"), 1.5);
+        // What loads saves, with null in the number's place.
+        SettingsFile again;
+        ASSERT_TRUE(again.loadFromString(*f.saveToString()));
+        EXPECT_EQ(again, f);
+    }
+    // A document that is bad for another reason stays bad.
+    SettingsFile f;
+    EXPECT_FALSE(f.loadFromString(R"({"a": {"k": 1e999, "k": 1}})"));
+    EXPECT_FALSE(f.loadFromString(R"({"a": {"k": 1e999}, )"));
+    EXPECT_FALSE(f.loadFromString("1e999"));
 }
 
 // ----------------------------------------------------------- reads

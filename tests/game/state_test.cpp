@@ -39,8 +39,8 @@ TEST(Number, ArithmeticKeepsTheKind) {
         {"real division", Number(7) / Number(2.0), Number(3.5)},
         {"whole division by zero", Number(7) / Number(0), Number(0)},
         {"whole remainder by zero", Number(7) % Number(0), Number(0)},
-        {"smallest over -1", Number(kMin) / Number(-1), Number(kMin)},
-        {"overflow wraps", Number(kMax) + Number(1), Number(kMin)},
+        {"smallest over -1", Number(kMin) / Number(-1), Number(kMax)},
+        {"overflow stops at the end", Number(kMax) + Number(1), Number(kMax)},
         {"negation", -Number(7.5), Number(-7.5)},
         {"compound", [] { Number n = 10; n -= 2.5; return n; }(), Number(7.5)},
     };
