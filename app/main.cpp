@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/simulate.h"
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "game/save/save_folder.h"
@@ -142,12 +143,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--list-backups", listBackupsFlag, "list the backups of the save files, newest first, and exit");
     auto* restoreOpt = cli.add_option("--restore-backup", restoreNumber,
                                       "put back the save files of backup N (as --list-backups numbers them) and exit");
+    app::SimulateOptions simulate;
+    app::addSimulateOptions(cli, simulate);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int rc = cli.exit(e);
         return rc == 0 ? 0 : 2;
     }
+    if (app::simulateRequested(simulate)) return app::runSimulate(simulate, argc, argv);
 
     if (!script.empty() && script != "-" && !readableScript(script)) {
         std::cerr << "error: cannot read script " << script << " (not a readable file)\n";
