@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/simulate.h"
+#include "engine/core/frame_stats.h"
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "game/save/save_folder.h"
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random generator");
     auto* clockOpt = cli.add_option("--clock", clockStart, "the wall clock starts at this Unix time");
     cli.add_option("--script", script, "script to run headless (- for standard input)");
+    std::string statsPath;
+    cli.add_option("--stats", statsPath, "write one line per frame: FRAME WORK_US [DRAW_US]");
     bool listBackupsFlag = false;
     int restoreNumber = 0;
     cli.add_flag("--list-backups", listBackupsFlag, "list the backups of the save files, newest first, and exit");
@@ -160,6 +163,16 @@ int main(int argc, char** argv) {
     if (listBackupsFlag || *restoreOpt) {
         const fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
         return listBackupsFlag ? listBackups(dir) : restoreBackup(dir, restoreNumber);
+    }
+    // Per-frame timing; a file that cannot be written is a usage error before anything is touched.
+    std::unique_ptr<eng::FrameStats> stats;
+    if (!statsPath.empty()) {
+        std::string error;
+        stats = eng::FrameStats::open(statsPath, error);
+        if (!stats) {
+            std::cerr << "error: --stats: " << error << "\n";
+            return 2;
+        }
     }
     installStopSignals();
 
@@ -203,6 +216,7 @@ int main(int argc, char** argv) {
         tree.setAudio(platform->openAudio());
     }
     tree.registerScene("控件展示", game::buildGallery);
+    tree.setStats(stats.get());
 
     int rc = 0;
     {

@@ -21,7 +21,8 @@ namespace {
 struct Fight {
     Fight() : dir(std::filesystem::temp_directory_path() / ("battle_bench_" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir);
-        game = std::make_unique<game::Game>(tree, game::Options{dir});
+        // Saves on the writer thread, as the app has them: the frames pay for no fsync.
+        game = std::make_unique<game::Game>(tree, game::Options{dir, /*backgroundSaves=*/true});
         game::GameState& st = game->state();
         game::installHeroTemplates(st);
         tree.registerScene("战场", [&st] {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -38,11 +40,33 @@ const char* kSetUp =
 // Every kind of the stage has been drawn once by then: what follows is steady play.
 constexpr int kWarmUpFrames = 60 * 60 * 5;
 
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
+// Counts the driver's event lines and those holding a marker as they are printed: keeping an
+// hour of output in a growing string would put its reallocations into the frames it times.
+class LineCounter : public std::streambuf {
+public:
+    explicit LineCounter(std::string marker) : marker_(std::move(marker)) {}
+    size_t lines = 0, marked = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        if (c == '\n') {
+            ++lines;
+            if (line_.find(marker_) != std::string::npos) ++marked;
+            line_.clear();
+        } else {
+            line_ += char(c);
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i) overflow(traits_type::to_int_type(s[i]));
+        return n;
+    }
+
+private:
+    std::string marker_, line_;
+};
 
 void BM_HourOnStage80(benchmark::State& state) {
     namespace fs = std::filesystem;
@@ -57,7 +81,9 @@ void BM_HourOnStage80(benchmark::State& state) {
         // Arg 0: saves go to a real data directory; arg 1: no directory, so the figures show the
         // game's own work without the disk's.
         game::Game g(tree, {state.range(0) == 0 ? dir : fs::path(), /*backgroundSaves=*/true});
-        std::ostringstream out, err;
+        LineCounter counter("英雄获得经验+50");
+        std::ostream out(&counter);
+        std::ostringstream err;
         eng::ScriptDriver driver(tree, out, err);
         game::addStoreCommands(g, driver);
         tree.changeSceneNow(g.firstScene());
@@ -83,9 +109,8 @@ void BM_HourOnStage80(benchmark::State& state) {
         state.counters["busiest_frame_us"] = busiest;
         state.counters["frames_over_50us"] = double(slow.size());
         state.counters["mean_frame_us"] = seconds * 1e6 / frames;
-        const std::string printed = out.str();
-        state.counters["events"] = double(std::count(printed.begin(), printed.end(), '\n'));
-        state.counters["boss_kills"] = double(countOf(printed, "英雄获得经验+50"));
+        state.counters["events"] = double(counter.lines);
+        state.counters["boss_kills"] = double(counter.marked);
     }
     fs::remove_all(dir);
 }

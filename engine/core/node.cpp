@@ -26,6 +26,7 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
     if (child->parent_) child = child->detach();
     Node* raw = child.get();
     raw->parent_ = this;
+    addSubtreeWork(raw->subtreeWork_, +1);
     children_.push_back(std::move(child));
     if (tree_) raw->enterTree(tree_);
     return raw;
@@ -75,9 +76,23 @@ std::unique_ptr<Node> Node::detach() {
     if (it == sib.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     sib.erase(it);
+    parent_->addSubtreeWork(subtreeWork_, -1);
     if (tree_) exitTree();
     parent_ = nullptr;
     return owned;
+}
+
+void Node::setHasWork(Work w, bool on) {
+    const uint8_t bit = uint8_t(1u << w);
+    if (bool(ownWork_ & bit) == on) return;
+    ownWork_ = on ? uint8_t(ownWork_ | bit) : uint8_t(ownWork_ & ~bit);
+    for (Node* n = this; n; n = n->parent_) n->subtreeWork_[w] += on ? 1u : uint32_t(-1);
+}
+
+void Node::addSubtreeWork(const uint32_t (&delta)[kWorkKinds], int sign) {
+    if ((delta[0] | delta[1] | delta[2]) == 0) return;
+    for (Node* n = this; n; n = n->parent_)
+        for (int k = 0; k < kWorkKinds; ++k) n->subtreeWork_[k] += sign > 0 ? delta[k] : uint32_t(-delta[k]);
 }
 
 void Node::enterTree(SceneTree* t) {

@@ -1,6 +1,7 @@
 #pragma once
 // Nodes and weak references. A node owns its children; everything else refers to nodes through
 // Ref<T>, which reads as none once the node has been removed.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,20 +84,32 @@ public:
     FieldTable& fields();
     const FieldTable* fieldsIfAny() const { return fields_.get(); }
 
-    // Hooks.
+    // Hooks. The tree visits only nodes that have per-frame work: a node whose update, fixed update
+    // or timer tick reaches these empty bodies is known to have none and is skipped from then on,
+    // so an override must not call them.
     virtual void onEnter() {}
     virtual void onExit() {}
-    virtual void update(double dt) {}
-    virtual void fixedUpdate(double dt) {}
-    virtual void tickTimer(double dt, bool fixedPhase) {}
+    virtual void update(double) { setHasWork(kUpdateWork, false); }
+    virtual void fixedUpdate(double) { setHasWork(kFixedWork, false); }
+    virtual void tickTimer(double, bool) { setHasWork(kTimerWork, false); }
     virtual void draw(Renderer& r) {}
     // Scroll areas clip their content; nodes that clip say where.
     virtual std::optional<Rect> childClip() const { return std::nullopt; }
     // Overlay layers draw above the rest of the scene, by their layer number.
     virtual std::optional<int> overlayLayer() const { return std::nullopt; }
 
+    // Kinds of per-frame work; a subtree without a kind is not walked for it.
+    enum Work : unsigned { kUpdateWork = 0, kFixedWork = 1, kTimerWork = 2, kWorkKinds = 3 };
+    bool hasWork(Work w) const { return (ownWork_ >> w) & 1u; }
+    uint32_t subtreeWork(Work w) const { return subtreeWork_[w]; }
+
+protected:
+    // A node says whether it has work of a kind (a timer: while it runs).
+    void setHasWork(Work w, bool on);
+
 private:
     friend class SceneTree;
+    void addSubtreeWork(const uint32_t (&delta)[kWorkKinds], int sign);
     void enterTree(SceneTree* t);
     void markTree(SceneTree* t);
     void runEnter();
@@ -108,6 +121,8 @@ private:
     std::vector<std::string> groups_;
     SceneTree* tree_ = nullptr;
     bool queued_ = false;
+    uint8_t ownWork_ = 0b111;  // every hook may have work until it is seen to have none
+    uint32_t subtreeWork_[kWorkKinds] = {1, 1, 1};  // own work and the children's, per kind
     LifeToken life_;
     std::unique_ptr<FieldTable> fields_;
 };

@@ -3,7 +3,9 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 
+#include "engine/core/frame_stats.h"
 #include "engine/gfx/renderer.h"
 #include "engine/scene/area.h"
 #include "engine/ui/controls.h"
@@ -89,10 +91,13 @@ void SceneTree::nodeExited(Node* n) {
 }
 
 void SceneTree::frame(double dt, int fixedSteps) {
+    const auto started = stats_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     if (quitSignalled()) quit_ = true;
     for (int i = 0; i < fixedSteps; ++i) fixedStep(kFixedStep);
-    walk(root_.get(), [dt](Node* n) { n->update(dt); });
-    walk(root_.get(), [dt](Node* n) { n->tickTimer(dt, false); });
+    auto update = [dt](Node* n) { n->update(dt); };
+    walkWork(root_.get(), Node::kUpdateWork, update);
+    auto tick = [dt](Node* n) { n->tickTimer(dt, false); };
+    walkWork(root_.get(), Node::kTimerWork, tick);
     flushRemovals();
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);
@@ -107,12 +112,16 @@ void SceneTree::frame(double dt, int fixedSteps) {
     clock_->advance(dt);
     audio_->advance(dt);
     time_ += dt;
+    if (stats_)
+        stats_->frameDone(frames_, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     ++frames_;
 }
 
 void SceneTree::fixedStep(double dt) {
-    walk(root_.get(), [dt](Node* n) { n->tickTimer(dt, true); });
-    walk(root_.get(), [dt](Node* n) { n->fixedUpdate(dt); });
+    auto tick = [dt](Node* n) { n->tickTimer(dt, true); };
+    walkWork(root_.get(), Node::kTimerWork, tick);
+    auto fixed = [dt](Node* n) { n->fixedUpdate(dt); };
+    walkWork(root_.get(), Node::kFixedWork, fixed);
     testOverlaps();
 }
 
@@ -173,6 +182,12 @@ struct DrawPass {
 }  // namespace
 
 void SceneTree::draw(Renderer& r) {
+    const auto started = stats_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    drawScene(r);
+    if (stats_) stats_->drawDone(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+}
+
+void SceneTree::drawScene(Renderer& r) {
     DrawPass pass{r, {}};
     pass.node(root_.get(), true);
     // Overlay layers (and layers within them) by layer number, in tree order within a number.

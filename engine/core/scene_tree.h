@@ -21,6 +21,7 @@ class Area;
 class Renderer;
 class TextEntry;
 class MenuButton;
+class FrameStats;
 
 // Whatever the application hangs on the tree for its nodes to find (the game's state).
 class Context {
@@ -115,8 +116,20 @@ public:
         for (size_t i = 0; i < from->children().size(); ++i) walk(from->children()[i].get(), f);
     }
 
+    // Per-frame timing for --stats (none: not timed). The tree does not own it.
+    void setStats(FrameStats* s) { stats_ = s; }
+
 private:
     void fixedStep(double dt);
+    void drawScene(Renderer& r);
+    // Tree order, skipping subtrees with no work of that kind; children added during the walk
+    // are visited in it, as a full walk would.
+    template <class F>
+    static void walkWork(Node* n, Node::Work w, F& f) {
+        if (n->subtreeWork(w) == 0) return;
+        if (n->hasWork(w)) f(n);
+        for (size_t i = 0; i < n->children().size(); ++i) walkWork(n->children()[i].get(), w, f);
+    }
     void flushRemovals();
     void testOverlaps();
     void dispatch(PointerEvent e);
@@ -143,6 +156,7 @@ private:
     std::vector<std::pair<const Area*, const Area*>> overlapping_;
     uint64_t frames_ = 0;
     double time_ = 0;
+    FrameStats* stats_ = nullptr;
 
     Ref<Control> pressTarget_;
     std::vector<Ref<Control>> pressObservers_;

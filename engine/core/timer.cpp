@@ -3,7 +3,9 @@
 namespace eng {
 
 Timer::Timer(std::string name, double wait, bool one, bool autos, Mode m)
-    : Node(std::move(name)), waitTime(wait), oneShot(one), autostart(autos), mode(m) {}
+    : Node(std::move(name)), waitTime(wait), oneShot(one), autostart(autos), mode(m) {
+    setHasWork(kTimerWork, false);  // counts only while running
+}
 
 void Timer::onEnter() {
     if (autostart && stopped_) start();
@@ -13,11 +15,13 @@ void Timer::start(double time) {
     if (time > 0) waitTime = time;
     left_ = waitTime;
     stopped_ = false;
+    setHasWork(kTimerWork, true);
 }
 
 void Timer::stop() {
     stopped_ = true;
     left_ = 0;
+    setHasWork(kTimerWork, false);
 }
 
 void Timer::tickTimer(double dt, bool fixedPhase) {
@@ -28,6 +32,7 @@ void Timer::tickTimer(double dt, bool fixedPhase) {
     if (oneShot) {
         stopped_ = true;
         left_ = 0;
+        setHasWork(kTimerWork, false);
     } else {
         left_ += waitTime;
         if (left_ <= 0) left_ = waitTime;  // at most one timeout per tick

@@ -34,7 +34,7 @@ public:
 
     // Asking for the animation that is already playing lets it run on.
     void play(const std::string& name);
-    void stop() { playing_ = false; }
+    void stop();
     bool isPlaying() const { return playing_; }
     const std::string& animation() const { return current_; }
     int frame() const { return frame_; }
@@ -47,6 +47,11 @@ public:
     Rect globalBounds() const;
 
 private:
+    // The playing animation, found once per name and frame set rather than by name every frame.
+    const Animation* current() const;
+
+    mutable const Animation* anim_ = nullptr;
+    mutable SpriteFramesPtr animFrames_;  // held, so a new set can never reuse its address
     std::string current_;
     int frame_ = 0;
     double elapsed_ = 0;

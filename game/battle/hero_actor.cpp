@@ -33,11 +33,37 @@ HeroActor::HeroActor(GameState& state, const HeroMember& member)
 
 Record& HeroActor::record() const { return **state_.Hero.record(member_.code); }
 
+// A field is found by name once; afterwards only the key at its remembered place is checked, so a
+// record that gained, lost or was replaced by a load is searched again.
+Record::Value* HeroActor::field(Record& r, Slot& s) {
+    const auto& e = r.entries();
+    if (s.at < e.size() && e[s.at].first == s.key) return const_cast<Record::Value*>(&e[s.at].second);
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i].first == s.key) {
+            s.at = i;
+            return const_cast<Record::Value*>(&e[i].second);
+        }
+    return nullptr;
+}
+
+Number HeroActor::num(Record& r, Slot& s) {
+    const Record::Value* v = field(r, s);
+    if (auto* n = v ? std::get_if<Number>(v) : nullptr) return *n;
+    return Number(0);
+}
+
+void HeroActor::set(Record& r, Slot& s, Number v) {
+    if (Record::Value* cur = field(r, s))
+        *cur = Record::Value(v);
+    else
+        r.set(s.key, v);
+}
+
 // --- Entry and the fixed update -----------------------------------------------------------------
 
 void HeroActor::onEnter() {
     Record& r = record();
-    r.set("Hp", r.num("MaxHp") + state_.Shouhundata.兽魂的最大血量加成总和);
+    set(r, slots_.Hp, num(r, slots_.MaxHp) + state_.Shouhundata.兽魂的最大血量加成总和);
     state_.Hero.已上阵的英雄.push_back(ActorRef<HeroActor>(this));
     state_.Hero.英雄名字.push_back(member_.name);
     外部数据同步到本地();
@@ -55,23 +81,23 @@ void HeroActor::fixedUpdate(double) {
 
 void HeroActor::外部数据同步到本地() {
     Record& r = record();
-    const Number barMax = r.num("MaxHp") + state_.Shouhundata.兽魂的最大血量加成总和;
+    const Number barMax = num(r, slots_.MaxHp) + state_.Shouhundata.兽魂的最大血量加成总和;
     血量条->maxValue = barMax.toReal();
     MaxHp = barMax;
-    Lv = r.num("Lv").toInteger();
-    MaxLV = r.num("MaxLV").toInteger();
+    Lv = num(r, slots_.Lv).toInteger();
+    MaxLV = num(r, slots_.MaxLV).toInteger();
 
     auto potion = [&] {
         if (血瓶回血量 == 0) return;
-        if (member_.potionAtFullHealth || r.num("Hp") < barMax) {
-            r.set("Hp", r.num("Hp") + 血瓶回血量);
+        if (member_.potionAtFullHealth || num(r, slots_.Hp) < barMax) {
+            set(r, slots_.Hp, num(r, slots_.Hp) + 血瓶回血量);
             playEffect(加血动画, "addhp");
             if (tree()) tree()->playSound("heal");
         }
         血瓶回血量 = 0;  // a potion that arrives at full health is lost
     };
     auto bar = [&] {
-        血量条->setValue(r.num("Hp").toReal());
+        血量条->setValue(num(r, slots_.Hp).toReal());
         StateHp = Number(血量条->value());
     };
     if (member_.barBeforePotion) {
@@ -82,26 +108,26 @@ void HeroActor::外部数据同步到本地() {
         bar();
     }
 
-    经验条->maxValue = r.num("ExpMaxValue").toReal();
-    经验条->setValue(r.num("ExpState").toReal());
-    显示等级->text = std::string(member_.name) + "Lv" + format(r.num("Lv"));
+    经验条->maxValue = num(r, slots_.ExpMaxValue).toReal();
+    经验条->setValue(num(r, slots_.ExpState).toReal());
+    显示等级->text = std::string(member_.name) + "Lv" + format(num(r, slots_.Lv));
 }
 
 void HeroActor::自动回血() {
     const double threshold = state_.AddHp.加血百分比;
     if (动画状态标记 == kOver || !(threshold > 0)) return;
     Record& r = record();
-    const Number full = r.num("MaxHp") + state_.Shouhundata.兽魂的最大血量加成总和;
-    if (!(r.num("Hp") < full * Number(threshold))) return;
+    const Number full = num(r, slots_.MaxHp) + state_.Shouhundata.兽魂的最大血量加成总和;
+    if (!(num(r, slots_.Hp) < full * Number(threshold))) return;
 
     playEffect(加血动画, "addhp");  // even with no bottle left
     auto& counts = state_.Wup.物品数量;
     if (counts[kCoagulatedBottle] > 0) {
-        r.set("Hp", r.num("Hp") + Number(50));
+        set(r, slots_.Hp, num(r, slots_.Hp) + Number(50));
         floatText(false, "50");
         --counts[kCoagulatedBottle];
     } else if (counts[kBloodBottle] > 0) {
-        r.set("Hp", r.num("Hp") + Number(10));
+        set(r, slots_.Hp, num(r, slots_.Hp) + Number(10));
         floatText(false, "10");
         --counts[kBloodBottle];
     }
@@ -122,46 +148,46 @@ void HeroActor::攻击敌人() {
 
 void HeroActor::英雄升级() {
     Record& r = record();
-    if (!(r.num("Lv") < r.num("MaxLV"))) return;  // at the cap nothing is taken in
-    if (r.num("ExpState") >= r.num("ExpMaxValue")) {
+    if (!(num(r, slots_.Lv) < num(r, slots_.MaxLV))) return;  // at the cap nothing is taken in
+    if (num(r, slots_.ExpState) >= num(r, slots_.ExpMaxValue)) {
         levelUp(r);
         return;
     }
     if (敌人经验值 != 0) {
-        r.set("ExpState", r.num("ExpState") + 敌人经验值);
+        set(r, slots_.ExpState, num(r, slots_.ExpState) + 敌人经验值);
         敌人经验值 = 0;
     }
     if (StateExp != 0) {
-        r.set("ExpState", r.num("ExpState") + StateExp);
+        set(r, slots_.ExpState, num(r, slots_.ExpState) + StateExp);
         StateExp = 0;
     }
 }
 
 void HeroActor::levelUp(Record& r) {
-    r.set("ExpState", Number(0));  // the surplus is lost
+    set(r, slots_.ExpState, Number(0));  // the surplus is lost
     playEffect(升级特效动画, "0");
     if (tree()) tree()->playSound("levelup");
-    r.set("Lv", r.num("Lv") + Number(1));
-    r.set("MaxHp", r.num("MaxHp") + Number(member_.dHp));
-    r.set("AttackDamage", r.num("AttackDamage") + Number(member_.dAttackDamage));
-    r.set("SpellDamage", r.num("SpellDamage") + Number(member_.dSpellDamage));
-    r.set("DefenseValue", r.num("DefenseValue") + Number(member_.dDefense));
-    r.set("AttackSpeed", r.num("AttackSpeed") - Number(0.3));
-    r.set("ExpMaxValue", r.num("ExpMaxValue") + Number(member_.dExpMax));
-    r.set("Critical_Strike", member_.critAfterLevelUp);
-    r.set("Hp", r.num("MaxHp") + state_.Shouhundata.兽魂的最大血量加成总和);
+    set(r, slots_.Lv, num(r, slots_.Lv) + Number(1));
+    set(r, slots_.MaxHp, num(r, slots_.MaxHp) + Number(member_.dHp));
+    set(r, slots_.AttackDamage, num(r, slots_.AttackDamage) + Number(member_.dAttackDamage));
+    set(r, slots_.SpellDamage, num(r, slots_.SpellDamage) + Number(member_.dSpellDamage));
+    set(r, slots_.DefenseValue, num(r, slots_.DefenseValue) + Number(member_.dDefense));
+    set(r, slots_.AttackSpeed, num(r, slots_.AttackSpeed) - Number(0.3));
+    set(r, slots_.ExpMaxValue, num(r, slots_.ExpMaxValue) + Number(member_.dExpMax));
+    set(r, slots_.Critical_Strike, member_.critAfterLevelUp);
+    set(r, slots_.Hp, num(r, slots_.MaxHp) + state_.Shouhundata.兽魂的最大血量加成总和);
 }
 
 void HeroActor::英雄受伤() {
     if (敌人的伤害值 == 0 || 动画状态标记 == kOver) return;
     playEffect(英雄受击特效动画, "0");
     Record& r = record();
-    const Number defence = Number(r.num("DefenseValue").toInteger()) + state_.Shouhundata.兽魂的防御值加成总和;
+    const Number defence = Number(num(r, slots_.DefenseValue).toInteger()) + state_.Shouhundata.兽魂的防御值加成总和;
     Number loss = 敌人的伤害值 - defence;
     if (!(loss > 0)) loss = 0;
     if (loss != 0) {
         floatText(true, format(-loss));
-        r.set("Hp", r.num("Hp") - loss);
+        set(r, slots_.Hp, num(r, slots_.Hp) - loss);
         flash_ = kFlashTime;
     } else {
         switch (member_.fullDefence) {
@@ -194,14 +220,14 @@ void HeroActor::_on_攻击速度_timeout() {
     Record& r = record();
     const ShouhunGlobal& souls = state_.Shouhundata;
     if (enemy->Type == 1) {
-        const Number low = r.num("AttackDamage") + souls.兽魂的伤害总和;
-        const Number high = r.num("AttackDamage") + r.num("Critical_Strike") + souls.兽魂的伤害总和 + souls.兽魂的暴击加成总和;
+        const Number low = num(r, slots_.AttackDamage) + souls.兽魂的伤害总和;
+        const Number high = num(r, slots_.AttackDamage) + num(r, slots_.Critical_Strike) + souls.兽魂的伤害总和 + souls.兽魂的暴击加成总和;
         const double damage = rng.real(low.toReal(), high.toReal());
         enemy->Hp -= Number(damage);
         state_.Hero.战斗信息.emit("物理攻击对敌人造成", BattleValue(Number(damage).toInteger()));
     } else if (enemy->Type == 2) {
-        const Number low = r.num("SpellDamage");
-        const Number high = r.num("SpellDamage") + r.num("Critical_Strike") + souls.兽魂的法术伤害加成总和;
+        const Number low = num(r, slots_.SpellDamage);
+        const Number high = num(r, slots_.SpellDamage) + num(r, slots_.Critical_Strike) + souls.兽魂的法术伤害加成总和;
         const double damage = rng.real(low.toReal(), high.toReal());
         enemy->Hp -= Number(damage);
         state_.Hero.战斗信息.emit("法术攻击对敌人造成", BattleValue(damage));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/timer.h"
 #include "engine/scene/animated_sprite.h"
@@ -81,6 +82,28 @@ public:
     void update(double dt) override;
 
 private:
+    struct Slot {
+        std::string_view key;
+        size_t at = size_t(-1);
+    };
+    // The record fields read and written every step.
+    struct Slots {
+        Slot AttackDamage{"AttackDamage"};
+        Slot AttackSpeed{"AttackSpeed"};
+        Slot Critical_Strike{"Critical_Strike"};
+        Slot DefenseValue{"DefenseValue"};
+        Slot ExpMaxValue{"ExpMaxValue"};
+        Slot ExpState{"ExpState"};
+        Slot Hp{"Hp"};
+        Slot Lv{"Lv"};
+        Slot MaxHp{"MaxHp"};
+        Slot MaxLV{"MaxLV"};
+        Slot SpellDamage{"SpellDamage"};
+    };
+    static Record::Value* field(Record& r, Slot& s);
+    static Number num(Record& r, Slot& s);
+    static void set(Record& r, Slot& s, Number v);
+
     void levelUp(Record& r);
     void floatText(bool red, const std::string& text);
     static void playEffect(eng::AnimatedSprite* fx, const char* anim);
@@ -89,6 +112,7 @@ private:
     GameState& state_;
     const HeroMember& member_;
     double flash_ = 0;  // seconds of the red hit tint left
+    Slots slots_;
 };
 
 // The actor of family-A hero `code` with all its parts, named by the hero. Pictures come from

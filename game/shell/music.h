@@ -48,6 +48,8 @@ public:
     // Stops every track, then plays track `index` from its start (making it if need be) and
     // reports it.
     void play(int index);
+    // The index in 全部音乐 of the player that is playing now, or -1.
+    int 正在播放() const;
 
     const char* typeName() const override { return "音乐"; }
 

@@ -1,0 +1,197 @@
+// The tree walks only subtrees that have work, and must do exactly what a walk of every node did:
+// tree order, nodes added during a walk, timers started or stopped inside one, sprites that stop
+// and play again. And the per-frame timing lines of --stats.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_stats.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
+#include "engine/scene/animated_sprite.h"
+
+using namespace eng;
+
+namespace {
+
+struct Journal : Node {
+    std::vector<std::string>* log;
+    std::function<void()> onFixed;
+    Journal(std::string n, std::vector<std::string>* l) : Node(std::move(n)), log(l) {}
+    void fixedUpdate(double) override {
+        log->push_back("fixed " + name());
+        if (auto f = std::move(onFixed)) f();
+    }
+    void update(double) override { log->push_back("frame " + name()); }
+};
+
+struct WorkTest : ::testing::Test {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Node* scene = nullptr;
+    void SetUp() override {
+        tree.registerScene("s", [] { return std::make_unique<Node>("s"); });
+        tree.changeSceneNow("s");
+        scene = tree.currentScene();
+    }
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+};
+
+TEST_F(WorkTest, IdleSubtreesAreSkippedYetNodesAddedAnywhereRunInTreeOrder) {
+    // Two deep branches of plain nodes; after one frame they are known to have no work.
+    Node* left = scene->make<Node>("left")->make<Node>("l1")->make<Node>("l2");
+    Node* right = scene->make<Node>("right")->make<Node>("r1");
+    tree.frame();
+    EXPECT_EQ(scene->subtreeWork(Node::kUpdateWork), 0u);
+    EXPECT_EQ(scene->subtreeWork(Node::kFixedWork), 0u);
+
+    // A node with work deep in an idle branch is found; one added by it during the fixed pass
+    // later in tree order runs in that same pass, one added earlier runs from the next step.
+    auto* a = right->make<Journal>("a", &log);
+    a->onFixed = [&] {
+        right->make<Journal>("later", &log);
+        left->make<Journal>("earlier", &log);
+    };
+    tree.frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"fixed a", "fixed later", "frame earlier", "frame a", "frame later"}));
+
+    // Moving a branch in front changes the order at once.
+    scene->moveChild(scene->child("right"), 0);
+    tree.frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"fixed a", "fixed later", "fixed earlier", "frame a", "frame later",
+                                                "frame earlier"}));
+
+    // Removed nodes take their work with them; the branches are idle again.
+    a->queueFree();
+    right->child("later")->queueFree();
+    left->child("earlier")->queueFree();
+    tree.frame();
+    take();
+    EXPECT_EQ(scene->subtreeWork(Node::kFixedWork), 0u);
+    EXPECT_EQ(tree.root().subtreeWork(Node::kUpdateWork), 0u);
+    // A branch detached with work in it and added back elsewhere brings it along.
+    auto branch = std::make_unique<Node>("branch");
+    branch->make<Node>("inner")->make<Journal>("deep", &log);
+    EXPECT_GT(branch->subtreeWork(Node::kFixedWork), 0u);
+    left->add(std::move(branch));
+    tree.frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"fixed deep", "frame deep"}));
+}
+
+TEST_F(WorkTest, TimersCountOnlyWhileRunningAndOneStartedInsideAPassTicksInIt) {
+    tree.frame();  // the scene node itself is seen to have no work
+    auto* first = scene->make<Timer>("first", 1.0 / 60, /*oneShot=*/true, /*autostart=*/true);
+    auto* second = scene->make<Timer>("second", 0.5, /*oneShot=*/true);
+    auto* fixed = scene->make<Timer>("fixed", 0.5, false, false, Timer::Mode::Fixed);
+    int firstFired = 0;
+    first->timeout.connect([&] {
+        ++firstFired;
+        second->start();  // later in tree order: ticked in this same pass, as before
+    });
+    EXPECT_EQ(scene->subtreeWork(Node::kTimerWork), 1u);
+    tree.frame();
+    EXPECT_EQ(firstFired, 1);
+    EXPECT_TRUE(first->isStopped());
+    EXPECT_NEAR(second->timeLeft(), 0.5 - 1.0 / 60, 1e-9);
+    EXPECT_EQ(scene->subtreeWork(Node::kTimerWork), 1u);  // only the second runs now
+
+    // A fixed-mode timer counts in the fixed steps only, however many a frame has.
+    fixed->start();
+    tree.frame(3.0 / 60, 3);
+    EXPECT_NEAR(fixed->timeLeft(), 0.5 - 3.0 / 60, 1e-9);
+    EXPECT_NEAR(second->timeLeft(), 0.5 - 4.0 / 60, 1e-9);
+    fixed->stop();
+    second->stop();
+    EXPECT_EQ(scene->subtreeWork(Node::kTimerWork), 0u);
+    tree.frame();
+    EXPECT_EQ(fixed->timeLeft(), 0.0);
+}
+
+TEST_F(WorkTest, SpriteThatStopsIsSkippedUntilItPlaysAndFollowsANewFrameSet) {
+    auto makeSet = [](std::vector<std::string> names, int frames, bool loop) {
+        auto f = std::make_shared<SpriteFrames>();
+        for (auto& n : names) f->animations[n] = Animation{std::vector<ImagePtr>(size_t(frames)), 60, loop};
+        return f;
+    };
+    auto set = makeSet({"walk"}, 3, false);
+    auto* s = scene->make<AnimatedSprite>("s", set);
+    int finished = 0;
+    s->animationFinished.connect([&] { ++finished; });
+    s->play("walk");
+    for (int i = 0; i < 5; ++i) tree.frame();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(s->isPlaying());
+    tree.frame();
+    EXPECT_EQ(scene->subtreeWork(Node::kUpdateWork), 0u);
+
+    // Played again it runs on where it stood in a new set of the same name, which is the one that
+    // plays (the old set ended at its frame 2).
+    s->frames = makeSet({"walk"}, 5, true);
+    s->play("walk");
+    EXPECT_EQ(scene->subtreeWork(Node::kUpdateWork), 1u);
+    tree.frame();
+    tree.frame();
+    EXPECT_EQ(s->frame(), 4);
+    EXPECT_TRUE(s->isPlaying());
+
+    // An animation missing from the set plays once it is added to it.
+    auto growing = makeSet({}, 0, true);
+    s->frames = growing;
+    s->play("jump");
+    tree.frame();
+    EXPECT_EQ(s->frame(), 0);
+    growing->animations["jump"] = Animation{std::vector<ImagePtr>(4), 60, true};
+    tree.frame();
+    tree.frame();
+    EXPECT_EQ(s->frame(), 2);
+}
+
+std::string readAll(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string out;
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    return out;
+}
+
+TEST_F(WorkTest, StatsWriteALinePerFrameWithTheDrawsThatFollowedIt) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    {
+        FrameStats stats(f);
+        stats.drawDone(5);  // before any frame: no line to go on
+        stats.frameDone(7, 1.5);
+        stats.frameDone(8, 2.25);
+        stats.drawDone(10);
+        stats.drawDone(0.5);  // two draws after one frame add up
+        stats.frameDone(9, 3);
+    }
+    EXPECT_EQ(readAll(f), "7 1.50\n8 2.25 10.50\n9 3.00\n");
+    std::fclose(f);
+
+    // The tree numbers its lines as the driver numbers events.
+    f = std::tmpfile();
+    {
+        FrameStats stats(f);
+        tree.setStats(&stats);
+        const uint64_t at = tree.frameCount();
+        tree.frame();
+        tree.frame();
+        tree.setStats(nullptr);
+        stats.flush();
+        std::string text = readAll(f);
+        unsigned long long a = 0, b = 0;
+        double wa = -1, wb = -1;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%llu %lf\n%llu %lf\n", &a, &wa, &b, &wb), 4) << text;
+        EXPECT_EQ(a, at);
+        EXPECT_EQ(b, at + 1);
+        EXPECT_GE(wa, 0);
+        EXPECT_GE(wb, 0);
+    }
+    std::fclose(f);
+}
+
+}  // namespace
