@@ -51,15 +51,35 @@ Color shade(Color c, float k) {
 
 Label::Label(std::string name, std::string t) : Control(std::move(name)), text(std::move(t)) { mouse = Mouse::Ignore; }
 
+int Label::fittedFontSize(Renderer& r) const {
+    int s = sizeOr(fontSize);
+    if (!fit || text.empty() || size.x <= 0) return s;
+    const int least = std::min(4, s);
+    auto fits = [&](int at) {
+        Vec2 m = r.measureText(text, at, wrap ? size.x : 0);
+        return m.x <= size.x + 0.5f && (!wrap || m.y <= size.y + 0.5f);
+    };
+    if (fits(s)) return s;
+    // Width is close to proportional to the size: start from that guess, then step down.
+    Vec2 m = r.measureText(text, s, wrap ? size.x : 0);
+    int guess = wrap ? s - 1 : int(float(s) * size.x / std::max(1.f, m.x));
+    for (int at = std::clamp(guess, least, s - 1); at > least; --at)
+        if (fits(at)) return at;
+    return least;
+}
+
 void Label::draw(Renderer& r) {
     Rect g = globalRect();
+    const int at = fittedFontSize(r);
+    if (fit) r.pushClip({g.x - 2, g.y - 2, g.w + 4, g.h + 4});  // what still cannot fit stays inside
     if (outline.a) {
         Rect s = g;
         s.x += 2;
         s.y += 2;
-        drawAligned(r, text, s, sizeOr(fontSize), outline, align, wrap, vcenter);
+        drawAligned(r, text, s, at, outline, align, wrap, vcenter);
     }
-    drawAligned(r, text, g, sizeOr(fontSize), color, align, wrap, vcenter);
+    drawAligned(r, text, g, at, color, align, wrap, vcenter);
+    if (fit) r.popClip();
 }
 
 ImageRect::ImageRect(std::string name, ImagePtr img) : Control(std::move(name)), image(std::move(img)) {
@@ -78,10 +98,45 @@ void ImageRect::draw(Renderer& r) {
     r.drawImage(*image, g, tint, flipH);
 }
 
+namespace {
+const ModalShade* shadeOf(const Node& n) {
+    if (n.children().empty()) return nullptr;
+    return dynamic_cast<const ModalShade*>(n.children().front().get());
+}
+Vec2 canvasOf(const Node& n) { return n.tree() ? n.tree()->canvasSize() : Vec2{720, 1280}; }
+}  // namespace
+
+void Panel::makeModal(Color c) {
+    if (shadeOf(*this)) return;
+    auto* s = make<ModalShade>(c);
+    moveChild(s, 0);
+}
+
+void Panel::drawShade(Renderer& r) const {
+    if (const ModalShade* s = shadeOf(*this); s && s->visible && s->shade.a) {
+        Vec2 c = canvasOf(*this);
+        r.fillRect({0, 0, c.x, c.y}, s->shade);
+    }
+}
+
 void Panel::draw(Renderer& r) {
     Rect g = globalRect();
+    drawShade(r);  // under the panel's own face, not over it
     if (fill.a) r.fillRect(g, fill);
     if (border.a && borderWidth > 0) r.strokeRect(g, border, borderWidth);
+}
+
+ModalShade::ModalShade(Color c) : Control(kName), shade(c) {}
+
+void ModalShade::cover() {
+    Vec2 at = parent() ? parent()->globalPosition() : Vec2{};
+    position = {-at.x, -at.y};
+    size = canvasOf(*this);
+}
+
+void ModalShade::draw(Renderer& r) {
+    if (dynamic_cast<const Panel*>(parent())) return;  // the panel drew it under its face
+    if (shade.a) r.fillRect(globalRect(), shade);
 }
 
 // --- Buttons ---
@@ -112,8 +167,9 @@ void Button::drawFace(Renderer& r, Color normal) {
     r.strokeRect(g, disabled ? theme().textDim : (held ? theme().accent : theme().frame), 2);
 }
 
-void Button::drawCaption(Renderer& r) {
-    Rect g = globalRect();
+void Button::drawCaption(Renderer& r) { drawCaption(r, globalRect()); }
+
+void Button::drawCaption(Renderer& r, Rect g) {
     if (held) g.y += 2;  // the caption sinks with the press
     drawAligned(r, text, g, sizeOr(fontSize), disabled ? theme().textDim : textColor, Align::Center, false, true);
 }
@@ -186,34 +242,54 @@ void ProgressBar::draw(Renderer& r) {
 
 Slider::Slider(std::string name, Vec2 s) : Range(std::move(name), s) {}
 
+float Slider::knobSize() const { return std::max(8.f, std::min({kMaxKnob, size.y, size.x / 3})); }
+
 void Slider::pointer(const PointerEvent& e) {
     if (disabled) return;
     if (e.kind == PointerEvent::Kind::Up) return;
     Rect g = globalRect();
-    if (g.w <= 0) return;
-    double k = std::clamp((e.pos.x - g.x) / g.w, 0.f, 1.f);
-    setValueByUser(minValue + k * (maxValue - minValue));
+    // The knob's centre travels between half a knob from either end.
+    float k = knobSize(), travel = g.w - k;
+    if (travel <= 0) return;
+    double t = std::clamp((e.pos.x - g.x - k / 2) / travel, 0.f, 1.f);
+    setValueByUser(minValue + t * (maxValue - minValue));
 }
 
 void Slider::draw(Renderer& r) {
     Rect g = globalRect();
-    float cy = g.y + g.h / 2;
-    r.fillRect({g.x, cy - 4, g.w, 8}, theme().barBack);
-    r.fillRect({g.x, cy - 4, float(g.w * ratio()), 8}, disabled ? theme().textDim : theme().accent);
-    float kx = g.x + float(g.w * ratio());
-    Rect knob{kx - 14, cy - 14, 28, 28};
+    float cy = g.y + g.h / 2, k = knobSize();
+    float x0 = g.x + k / 2, travel = std::max(0.f, g.w - k);
+    float track = std::max(8.f, std::round(k / 4));
+    r.fillRect({x0, cy - track / 2, travel, track}, Color::rgb(0x080a10));
+    r.fillRect({x0, cy - track / 2, float(travel * ratio()), track}, disabled ? theme().textDim : theme().accent);
+    r.strokeRect({x0 - 1, cy - track / 2 - 1, travel + 2, track + 2}, theme().frame.withAlpha(170), 1);
+    float kx = x0 + float(travel * ratio());
+    Rect knob{kx - k / 2, cy - k / 2, k, k};
     r.fillRect(knob, held ? theme().accent : theme().text);
-    r.strokeRect(knob, theme().frame, 2);
+    r.strokeRect(knob, theme().frame, 3);
+    // Grip lines, so it reads as a thing to take hold of.
+    for (int i = -1; i <= 1; ++i)
+        r.fillRect({kx + i * k / 6 - 1, cy - k / 4, 2, k / 2}, held ? theme().text : theme().textDim);
 }
 
 SpinBox::SpinBox(std::string name, Vec2 s) : Range(std::move(name), s) {}
 
+Rect SpinBox::minusRect() const {
+    Rect g = globalRect();
+    float side = std::min(g.w / 4, g.h);
+    return {g.x, g.y, side, g.h};
+}
+
+Rect SpinBox::plusRect() const {
+    Rect g = globalRect();
+    float side = std::min(g.w / 4, g.h);
+    return {g.x + g.w - side, g.y, side, g.h};
+}
+
 void SpinBox::pointer(const PointerEvent& e) {
     if (disabled || e.kind != PointerEvent::Kind::Down) return;
-    Rect g = globalRect();
-    float third = std::min(g.w / 4, g.h);
-    if (e.pos.x < g.x + third) setValueByUser(value_ - (step > 0 ? step : 1));
-    else if (e.pos.x > g.x + g.w - third) setValueByUser(value_ + (step > 0 ? step : 1));
+    if (minusRect().contains(e.pos)) setValueByUser(value_ - (step > 0 ? step : 1));
+    else if (plusRect().contains(e.pos)) setValueByUser(value_ + (step > 0 ? step : 1));
 }
 
 std::optional<std::string> SpinBox::shownText() const {
@@ -227,17 +303,26 @@ std::optional<std::string> SpinBox::shownText() const {
 
 void SpinBox::draw(Renderer& r) {
     Rect g = globalRect();
-    float third = std::min(g.w / 4, g.h);
+    Rect minus = minusRect(), plus = plusRect();
     r.fillRect(g, theme().entry);
     r.strokeRect(g, theme().frame, 2);
-    Rect minus{g.x, g.y, third, g.h}, plus{g.x + g.w - third, g.y, third, g.h};
     r.fillRect(minus, held && hovered ? theme().buttonPressed : theme().button);
     r.fillRect(plus, held && hovered ? theme().buttonPressed : theme().button);
-    int fs = std::max(14, int(g.h * 0.5f));
-    drawAligned(r, "-", minus, fs, theme().text, Align::Center, false, true);
-    drawAligned(r, "+", plus, fs, theme().text, Align::Center, false, true);
-    drawAligned(r, *shownText(), {g.x + third, g.y, g.w - 2 * third, g.h}, fs, theme().text, Align::Center, false,
-                true);
+    r.strokeRect(minus, theme().frame, 2);
+    r.strokeRect(plus, theme().frame, 2);
+    int fs = fontSize > 0 ? fontSize : std::max(14, int(g.h * 0.5f));
+    // The signs are drawn as bars, so they are as big as the ends whatever the font.
+    auto sign = [&](Rect b, bool vertical) {
+        float len = std::round(std::min(b.w, b.h) * 0.4f), th = std::max(4.f, std::round(len / 6));
+        float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+        Color c = disabled ? theme().textDim : theme().text;
+        r.fillRect({std::round(cx - len / 2), std::round(cy - th / 2), len, th}, c);
+        if (vertical) r.fillRect({std::round(cx - th / 2), std::round(cy - len / 2), th, len}, c);
+    };
+    sign(minus, false);
+    sign(plus, true);
+    drawAligned(r, *shownText(), {minus.x + minus.w, g.y, plus.x - minus.x - minus.w, g.h}, fs, theme().text,
+                Align::Center, false, true);
 }
 
 // --- Text entry ---
@@ -332,19 +417,61 @@ void MenuButton::press() {
     pressed.emit();
 }
 
-Rect MenuButton::listRect() const {
-    Rect g = globalRect();
-    float h = itemHeight * float(items.size());
-    float y = g.y + g.h;
-    if (tree() && y + h > tree()->canvasSize().y) y = std::max(0.f, g.y - h);  // open upward near the bottom
-    return {g.x, y, std::max(g.w, 240.f), h};
+namespace {
+struct ListShape {
+    Rect box;
+    int columns = 1, rows = 0;
+};
+
+ListShape listShape(const MenuButton& m) {
+    Rect g = m.globalRect();
+    Vec2 canvas = m.tree() ? m.tree()->canvasSize() : Vec2{720, 1280};
+    const int n = int(m.items.size());
+    const float ih = std::max(1.f, m.itemHeight);
+    const float w = std::max(g.w, 240.f);
+    float below = canvas.y - (g.y + g.h), above = g.y;
+    ListShape s;
+    s.rows = n;
+    if (n * ih <= below) {
+        s.box = {g.x, g.y + g.h, w, n * ih};
+    } else if (n * ih <= above) {
+        s.box = {g.x, g.y - n * ih, w, n * ih};  // open upward near the bottom
+    } else {
+        // Too long for one column on either side: columns across the canvas, on the roomier side,
+        // filled top to bottom.
+        const float room = std::max(below, above);
+        const int perColumn = std::max(1, int(room / ih));
+        s.columns = std::max(1, (n + perColumn - 1) / perColumn);
+        s.rows = (n + s.columns - 1) / s.columns;
+        const float margin = 10, h = s.rows * ih;
+        s.box = {margin, below >= above ? g.y + g.h : g.y - h, canvas.x - 2 * margin, h};
+    }
+    return s;
+}
+}  // namespace
+
+Rect MenuButton::listRect() const { return listShape(*this).box; }
+
+Rect MenuButton::itemRect(int index) const {
+    ListShape s = listShape(*this);
+    if (index < 0 || index >= int(items.size()) || s.rows <= 0) return {};
+    float colW = s.box.w / float(s.columns);
+    int col = index / s.rows, row = index % s.rows;
+    return {s.box.x + col * colW, s.box.y + row * itemHeight, colW, itemHeight};
+}
+
+int MenuButton::itemAt(Vec2 p) const {
+    for (int i = 0; i < int(items.size()); ++i)
+        if (itemRect(i).contains(p)) return i;
+    return -1;
 }
 
 void MenuButton::pointer(const PointerEvent& e) {
     // Taps on the open list arrive here too (the tree routes them while the list is open).
     Rect l = listRect();
     if (open_ && l.contains(e.pos)) {
-        int idx = std::clamp(int((e.pos.y - l.y) / itemHeight), 0, int(items.size()) - 1);
+        int idx = itemAt(e.pos);
+        if (idx < 0) return;  // the empty end of the last column
         if (e.kind == PointerEvent::Kind::Move || e.kind == PointerEvent::Kind::Down) focus(idx);
         if (e.kind == PointerEvent::Kind::Up) {
             focus(idx);
@@ -371,8 +498,9 @@ void MenuButton::drawList(Renderer& r) {
     r.fillRect(l, theme().panel.withAlpha(250));
     r.strokeRect(l, theme().frame, 2);
     for (size_t i = 0; i < items.size(); ++i) {
-        Rect row{l.x, l.y + itemHeight * float(i), l.w, itemHeight};
+        Rect row = itemRect(int(i));
         if (int(i) == focus_) r.fillRect(row, theme().buttonHover);
+        if (row.y > l.y + 1) r.fillRect({row.x + 10, row.y, row.w - 20, 1}, theme().frame.withAlpha(70));
         drawAligned(r, items[i], {row.x + 14, row.y, row.w - 28, row.h}, sizeOr(fontSize), theme().text, Align::Left,
                     false, true);
     }
@@ -449,11 +577,13 @@ void ScrollArea::update(double) {
 void ScrollArea::draw(Renderer& r) {
     if (back.a) r.fillRect(globalRect(), back);
     Vec2 m = maxScroll();
-    if (m.y > 0) {  // a thin bar tells where the view is
+    if (m.y > 0 && barWidth > 0) {  // a bar tells there is more, and where the view is
         Rect g = globalRect();
         float h = std::max(24.f, g.h * g.h / (g.h + m.y));
         float y = g.y + (g.h - h) * (scroll_.y / m.y);
-        r.fillRect({g.x + g.w - 5, y, 4, h}, theme().frame.withAlpha(160));
+        float x = g.x + g.w - barWidth - 1;
+        if (barTrack.a) r.fillRect({x, g.y, barWidth, g.h}, barTrack);
+        r.fillRect({x, y, barWidth, h}, barColor);
     }
 }
 
@@ -471,10 +601,14 @@ void RichTextLog::clear() {
     chars_ = 0;
 }
 
+int RichTextLog::visibleLines() const {
+    float lineH = lineHeight > 0 ? lineHeight : fontSize * 1.3f;
+    return lineH > 0 ? std::max(0, int((size.y + 0.01f) / lineH)) : 0;
+}
+
 void RichTextLog::draw(Renderer& r) {
     Rect g = globalRect();
     r.pushClip(g);
-    // Lines from the newest upward, so the latest stay in view.
     std::vector<std::string_view> lines;
     std::string_view all = text_;
     size_t start = 0;
@@ -484,15 +618,14 @@ void RichTextLog::draw(Renderer& r) {
         lines.push_back(all.substr(start, nl - start));
         start = nl + 1;
     }
-    float lineH = fontSize * 1.3f;
-    float y = followNewest ? g.y + g.h - lineH : g.y;
-    if (followNewest) {
-        for (size_t i = lines.size(); i-- > 0 && y + lineH > g.y; y -= lineH)
-            r.drawText(lines[i], {g.x + 6, y}, fontSize, color);
-    } else {
-        for (size_t i = 0; i < lines.size() && y < g.y + g.h; ++i, y += lineH)
-            r.drawText(lines[i], {g.x + 6, y}, fontSize, color);
-    }
+    // Whole lines only: a line cut through at the top edge reads as noise.
+    const float lineH = lineHeight > 0 ? lineHeight : fontSize * 1.3f;
+    const size_t rows = size_t(visibleLines());
+    const size_t shown = std::min(rows, lines.size());
+    const size_t first = followNewest ? lines.size() - shown : 0;
+    const float pad = std::max(0.f, (lineH - float(fontSize) * 1.2f) / 2);
+    for (size_t i = 0; i < shown; ++i)
+        r.drawText(lines[first + i], {g.x + 6, g.y + float(i) * lineH + pad}, fontSize, color);
     r.popClip();
 }
 

@@ -20,6 +20,14 @@ public:
     bool wrap = false;
     bool vcenter = true;
     Color outline = {0, 0, 0, 0};  // a drop shadow when not transparent
+    // When set, the type shrinks until the text fits the box: a long figure stays whole and inside
+    // its frame instead of running out of it. minFontSize is the least size that still reads well
+    // for the longest text the game puts there; an absurd text shrinks below it rather than spill.
+    bool fit = false;
+    int minFontSize = 12;
+
+    // The size the text is drawn at: the font size, or less where `fit` has to shrink it.
+    int fittedFontSize(Renderer& r) const;
 
     const char* typeName() const override { return "Label"; }
     std::optional<std::string> shownText() const override { return text; }
@@ -44,8 +52,28 @@ public:
     Color fill = theme().panel;
     Color border = theme().frame;
     float borderWidth = 2;
+    // Puts a full-screen shade under the panel's contents (its first child) that dims the screen
+    // and takes every tap that misses the panel: while it is open, nothing under it can be touched.
+    void makeModal(Color shade = Color{4, 6, 12, 150});
+    // Draws the shade of a modal panel (what a panel with a face of its own draws first).
+    void drawShade(Renderer& r) const;
     const char* typeName() const override { return "Panel"; }
     void draw(Renderer& r) override;
+};
+
+// The shade of a modal panel: the whole canvas, whatever its parent's position.
+class ModalShade : public Control {
+public:
+    static constexpr const char* kName = "遮罩";
+    explicit ModalShade(Color shade);
+    Color shade;
+    void onEnter() override { cover(); }
+    void update(double) override { cover(); }
+    const char* typeName() const override { return "ModalShade"; }
+    void draw(Renderer& r) override;
+
+private:
+    void cover();
 };
 
 class Button : public Control {
@@ -68,6 +96,7 @@ public:
 protected:
     void drawFace(Renderer& r, Color normal);
     void drawCaption(Renderer& r);
+    void drawCaption(Renderer& r, Rect box);  // centred in `box` (canvas pixels), sunk while held
 };
 
 // A button drawn with pictures for its looks (normal, pressed, disabled), text optional.
@@ -105,11 +134,15 @@ public:
     void draw(Renderer& r) override;
 };
 
+// The whole rectangle is the touch band; the knob is drawn up to 56 px and travels inside the
+// band, so the thumb can reach both ends.
 class Slider : public Range {
 public:
+    static constexpr float kMaxKnob = 56;
     explicit Slider(std::string name = "Slider", Vec2 size = {300, 40});
     bool pressable() const override { return false; }
     void pointer(const PointerEvent& e) override;
+    float knobSize() const;
     const char* typeName() const override { return "Slider"; }
     void draw(Renderer& r) override;
 };
@@ -118,7 +151,11 @@ class SpinBox : public Range {
 public:
     explicit SpinBox(std::string name = "SpinBox", Vec2 size = {220, 56});
     std::string suffix;
+    int fontSize = 0;  // 0: half the box's height
     void pointer(const PointerEvent& e) override;  // taps on the − and + ends
+    // The − and + ends: squares as tall as the box, at most a quarter of its width each.
+    Rect minusRect() const;
+    Rect plusRect() const;
     const char* typeName() const override { return "SpinBox"; }
     std::optional<std::string> shownText() const override;
     void draw(Renderer& r) override;
@@ -161,7 +198,11 @@ public:
     const char* typeName() const override { return "MenuButton"; }
     void draw(Renderer& r) override;
     void drawList(Renderer& r);  // the open list, drawn above everything
+    // The open list: one column below (or above) the button, or several side by side across the
+    // canvas when one would not fit.
     Rect listRect() const;
+    Rect itemRect(int index) const;
+    int itemAt(Vec2 p) const;  // -1 off the entries
     float itemHeight = 56;
 
 private:
@@ -196,6 +237,10 @@ public:
     void update(double) override;
     void draw(Renderer& r) override;
     Color back = {0, 0, 0, 0};
+    // The bar at the right edge that shows there is more below, and where the view is.
+    float barWidth = 4;
+    Color barColor = theme().frame.withAlpha(160);
+    Color barTrack = {0, 0, 0, 0};
 
 private:
     Vec2 scroll_;
@@ -212,7 +257,10 @@ public:
     size_t characterCount() const { return chars_; }  // shown characters, line breaks included
     bool followNewest = true;
     int fontSize = 22;
+    float lineHeight = 0;  // 0: 1.3 × the font size
     Color color = theme().text;
+    // Only whole lines are drawn: as many as the box holds.
+    int visibleLines() const;
     const char* typeName() const override { return "RichTextLog"; }
     std::optional<std::string> shownText() const override { return text_; }
     void draw(Renderer& r) override;

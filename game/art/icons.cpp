@@ -251,6 +251,30 @@ void drawItem(Painter& p, ItemShape s, Color c) {
     }
 }
 
+// Tails spread like a fan from behind the head to either side of the emblem's disc, fur-coloured
+// with pale tips, so a many-tailed fox reads as one at a glance.
+void fanOfTails(eng::Image& img, const IconRecipe& r, float k) {
+    const int count = std::clamp(r.tails, 1, 12);
+    eng::Image layer(img.width(), img.height());
+    Painter p(layer);
+    p.setTransform(Affine::scaling(k, k));
+    const Color fur = r.creature.palette.body, tip = r.creature.palette.accent;
+    const Vec2 base = V(46, 64);  // behind the head
+    for (int i = 0; i < count; ++i) {
+        float t = count == 1 ? 0.5f : float(i) / float(count - 1);
+        float a = kPi * (1.12f + 0.98f * t);  // from the upper left round to the right
+        Vec2 u{std::cos(a), std::sin(a)}, n{-u.y, u.x};
+        float bend = 4 + t * 3;  // each curls a little the same way, like a fanned brush
+        Vec2 pts[] = {base + u * 10, base + u * 22 + n * bend * 0.5f, base + u * 33 + n * bend,
+                      base + u * 39 + n * bend};
+        p.stroke(pts, 3.5f, 8, Paint::vertical(lighten(fur, 0.2f), darken(fur, 0.25f), 10, 70));
+        p.taper(pts[3], pts[3] + u * 5 + n * bend * 0.2f, 7.5f, 1.5f, tip);
+    }
+    outline(layer, kInk, std::max(1, int(k)));
+    maskCircle(layer, 50 * k, 50 * k, 38 * k);
+    composite(img, layer);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -296,11 +320,15 @@ eng::ImagePtr makeIcon(const IconRecipe& in) {
                 Vec2 u{std::cos(a), std::sin(a)};
                 p.taper(V(50, 50) + u * 12, V(50, 50) + u * 37, 5, 0.5f, scaleAlpha(lighten(c, 0.5f), 0.25f));
             }
-            eng::Image head(int(74 * k), int(74 * k));
+            // With tails, a smaller head low on the left leaves the upper right for them to fan.
+            const bool tailed = r.tails > 0;
+            const float hs = tailed ? 60 : 74, hx = tailed ? 10 : 13, hy = tailed ? 30 : 13;
+            if (tailed) fanOfTails(*img, r, k);
+            eng::Image head(int(hs * k), int(hs * k));
             drawPortrait(head, r.creature, {0, 0, float(head.width()), float(head.height())});
             tint(head, lighten(c, 0.35f), 0.45f);
-            maskCircle(head, head.width() / 2.f, head.height() / 2.f, 35 * k);
-            composite(*img, head, int(13 * k), int(13 * k));
+            maskCircle(head, head.width() / 2.f, head.height() / 2.f, hs * 0.473f * k);
+            composite(*img, head, int(hx * k), int(hy * k));
             p.ring(V(50, 50), 40, 4.5f, Paint::vertical(lighten(r.frame, 0.45f), darken(r.frame, 0.35f), 10, 90));
             p.ring(V(50, 50), 45.5f, 1.2f, scaleAlpha(lighten(c, 0.4f), 0.7f));
             for (int i = 0; i < 4; ++i) {

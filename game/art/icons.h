@@ -29,6 +29,7 @@ struct IconRecipe {
     eng::Color background = eng::Color::rgb(0x2c3a5a);  // Hero and Item frames
     eng::Color frame = eng::Color::rgb(0xe8c35a);       // trim, e.g. by rarity
     int size = 96;                                      // clamped to 16..512
+    int tails = 0;  // Soul: a fan of this many tails behind the head (0..12), for a fox of many tails
 };
 
 eng::ImagePtr makeIcon(const IconRecipe& recipe);

@@ -1,6 +1,7 @@
 #include "game/battle/battle_log.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/shell/screen_layout.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -31,16 +32,17 @@ void BattleStatusLine::update(double) { text = state_.Hero.战斗状态 ? "当�
 
 std::unique_ptr<BattleLog> buildBattleLog(GameState& state) {
     auto log = std::make_unique<BattleLog>(state);
-    log->setRect({20, 1010, 680, 200});
-    log->fontSize = 20;
+    log->setRect({10, kLogTop + 4, 700, kBattleLogLines * kBattleLogLineHeight});
+    log->fontSize = kBattleLogFontSize;
+    log->lineHeight = kBattleLogLineHeight;
     log->followNewest = true;
     return log;
 }
 
 std::unique_ptr<BattleStatusLine> buildBattleStatusLine(GameState& state) {
     auto line = std::make_unique<BattleStatusLine>(state);
-    line->setRect({20, 1215, 680, 40});
-    line->fontSize = 24;
+    line->setRect({10, kLogTop + 4 + kBattleLogLines * kBattleLogLineHeight, 700, 34});
+    line->fontSize = kBattleLogFontSize;
     line->color = eng::theme().accent;
     line->update(0);  // shows the state from its first frame
     return line;

@@ -39,7 +39,7 @@ private:
     GameState& state_;
 };
 
-// The two elements as the main scene places them, at the bottom of the screen.
+// The two elements as the main scene places them, under the battlefield.
 std::unique_ptr<BattleLog> buildBattleLog(GameState& state);
 std::unique_ptr<BattleStatusLine> buildBattleStatusLine(GameState& state);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/battle/bonds.h"
+#include "game/panels/settings_panels.h"
 #include "game/shell/frame_art.h"
 #include "game/stages/hero_bag.h"
 
@@ -61,17 +62,16 @@ std::unique_ptr<BondView> build羁绊查看(GameState& state) {
     v.setRect(kBox);
     v.fill = {0, 0, 0, 0};
     v.borderWidth = 0;
+    v.makeModal();
     auto* back = v.make<eng::ImageRect>("背景");
     back->setRect({0, 0, kBox.w, kBox.h});
     back->keepAspect = false;
 
-    auto* title = label(v, "Title", "羁绊", {0, 22, kBox.w, 58}, 42);
+    auto* title = label(v, "Title", "羁绊", {136, 16, kBox.w - 272, 72}, 42);
     title->align = eng::Align::Center;
     title->color = eng::theme().accent;
     title->outline = eng::Color::rgb(0x000000, 160);
-    auto* close = v.add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{96, 54}, eng::Color::rgb(0x3a4660)));
-    close->position = {kBox.w - 116, 24};
-    close->fontSize = 26;
+    auto* close = addCloseButton(v, kBox.w);
     v.close = close;
 
     const CardText cards[] = {

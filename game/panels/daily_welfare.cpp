@@ -3,6 +3,7 @@
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
 #include "game/save/auto_save.h"
+#include "game/panels/settings_panels.h"
 #include "game/shell/frame_art.h"
 #include "game/state/amount.h"
 #include "game/store/advert_account.h"
@@ -210,6 +211,7 @@ std::unique_ptr<DailyWelfarePanel> build每日福利(GameState& state, SaveFolde
     panel->setRect(kBox);
     panel->fill = {0, 0, 0, 0};
     panel->borderWidth = 0;
+    panel->makeModal();
     // First child: it enters play before the panel reads the counter.
     self->以时间重置奖励次数 = panel->add(std::make_unique<DailyReset>(folder));
 
@@ -218,7 +220,7 @@ std::unique_ptr<DailyWelfarePanel> build每日福利(GameState& state, SaveFolde
     }))->setRect({0, 0, kBox.w, kBox.h});
 
     auto* title = panel->make<eng::Label>("标题", "每日福利");
-    title->setRect({0, 24, kBox.w, 64});
+    title->setRect({136, 16, kBox.w - 272, 72});
     title->align = eng::Align::Center;
     title->fontSize = 42;
     title->color = eng::theme().accent;
@@ -229,6 +231,7 @@ std::unique_ptr<DailyWelfarePanel> build每日福利(GameState& state, SaveFolde
     about->align = eng::Align::Center;
     about->wrap = true;
     about->fontSize = 26;
+    about->fit = true;
 
     self->次数 = panel->make<eng::Label>("次数");
     self->次数->setRect({0, 226, kBox.w, 60});
@@ -237,15 +240,13 @@ std::unique_ptr<DailyWelfarePanel> build每日福利(GameState& state, SaveFolde
     self->次数->color = eng::Color::rgb(0xfff2c8);
     self->update(0);
 
-    auto* claim = panel->add(std::make_unique<ArtButton>("领取", "领取", eng::Vec2{240, 84}, eng::Color::rgb(0x2f8a4c)));
+    auto* claim = panel->add(std::make_unique<ArtButton>("领取", "领取", eng::Vec2{240, 88}, eng::Color::rgb(0x2f8a4c)));
     claim->position = {(kBox.w - 240) / 2, 310};
     claim->fontSize = 32;
     claim->pressed.connect(self->life(), [self] { self->_on_领取_pressed(); });
     self->领取 = claim;
 
-    auto* close = panel->add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{96, 54}, eng::Color::rgb(0x3a4660)));
-    close->position = {kBox.w - 112, 20};
-    close->fontSize = 26;
+    auto* close = addCloseButton(*panel, kBox.w);
     close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
     self->close = close;
     return panel;

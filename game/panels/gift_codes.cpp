@@ -6,6 +6,7 @@
 #include "game/art/ui.h"
 #include "game/save/auto_save.h"
 #include "game/shell/build_settings.h"
+#include "game/panels/settings_panels.h"
 #include "game/shell/frame_art.h"
 #include "game/state/amount.h"
 
@@ -182,39 +183,38 @@ std::unique_ptr<GiftCodePanel> build兑换码(GameState& state, SaveFolder* fold
     panel->setRect(kBox);
     panel->fill = {0, 0, 0, 0};
     panel->borderWidth = 0;
+    panel->makeModal();
 
     panel->add(std::make_unique<ArtImage>("背景", "frame/gift-box", [] {
         return art::makePanel(int(kBox.w), int(kBox.h), eng::Color::rgb(0x1e2740), kGoldTrim);
     }))->setRect({0, 0, kBox.w, kBox.h});
 
     auto* title = panel->make<eng::Label>("标题", "兑换码");
-    title->setRect({0, 24, kBox.w, 64});
+    title->setRect({136, 16, kBox.w - 272, 72});
     title->align = eng::Align::Center;
     title->fontSize = 42;
     title->color = eng::theme().accent;
     title->outline = eng::Color::rgb(0x000000, 160);
 
-    auto* entry = panel->make<eng::TextEntry>("输入框", eng::Vec2{kBox.w - 100, 70});
-    entry->position = {50, 130};
+    auto* entry = panel->make<eng::TextEntry>("输入框", eng::Vec2{kBox.w - 100, 88});
+    entry->position = {50, 110};
     entry->placeholder = "请输入兑换码";
     entry->textChanged.connect(self->life(), [self](const std::string& t) { self->_on_输入框_text_changed(t); });
     self->输入框 = entry;
 
     auto* hint = panel->make<eng::Label>("说明", "每个兑换码仅可使用一次");
-    hint->setRect({50, 206, kBox.w - 100, 44});
+    hint->setRect({50, 204, kBox.w - 100, 44});
     hint->align = eng::Align::Center;
     hint->fontSize = 24;
     hint->color = eng::theme().textDim;
 
-    auto* redeem = panel->add(std::make_unique<ArtButton>("兑换", "兑换", eng::Vec2{240, 84}, eng::Color::rgb(0xa8402c)));
-    redeem->position = {(kBox.w - 240) / 2, 272};
+    auto* redeem = panel->add(std::make_unique<ArtButton>("兑换", "兑换", eng::Vec2{240, 88}, eng::Color::rgb(0xa8402c)));
+    redeem->position = {(kBox.w - 240) / 2, 270};
     redeem->fontSize = 32;
     redeem->pressed.connect(self->life(), [self] { self->_on_兑换_pressed(); });
     self->兑换 = redeem;
 
-    auto* close = panel->add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{96, 54}, eng::Color::rgb(0x3a4660)));
-    close->position = {kBox.w - 112, 20};
-    close->fontSize = 26;
+    auto* close = addCloseButton(*panel, kBox.w);
     close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
     self->close = close;
     return panel;

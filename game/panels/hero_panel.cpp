@@ -7,6 +7,8 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
+#include "game/panels/settings_panels.h"
+#include "game/shell/screen_layout.h"
 #include "game/stages/deploy.h"
 #include "game/stages/hero_bag.h"
 
@@ -243,14 +245,16 @@ std::unique_ptr<HeroPanel> buildHeroPanel(GameState& state, int code) {
     auto panel = std::make_unique<HeroPanel>(state);
     HeroPanel& p = *panel;
     p.Code = code;
-    p.setRect({50, 200, 620, 880});
+    p.setRect({50, kPanelTop, 620, 880});
     addBackdrop(p);
+    p.makeModal();
 
-    p.Title = label(p, "Title", {0, 22, 620, 58}, 42);
+    p.Title = label(p, "Title", {136, 16, 348, 72}, 42);
     p.Title->align = eng::Align::Center;
     p.Title->color = eng::theme().accent;
     p.Title->outline = eng::Color::rgb(0x000000, 160);
-    p.close = button(p, "close", "关闭", {504, 24, 92, 56}, 26);
+    p.Title->fit = true;
+    p.close = addCloseButton(p, 620);
 
     p.portrait = p.make<eng::ImageRect>("头像");
     p.portrait->setRect({40, 100, 168, 168});
@@ -258,6 +262,7 @@ std::unique_ptr<HeroPanel> buildHeroPanel(GameState& state, int code) {
     p.最大等级 = label(p, "最大等级", {232, 144, 360, 40}, 28);
     p.当前经验值 = label(p, "当前经验值", {232, 186, 360, 40}, 28);
     p.最大经验值 = label(p, "最大经验值", {232, 228, 360, 40}, 28);
+    for (eng::Label* l : {p.等级, p.最大等级, p.当前经验值, p.最大经验值}) l->fit = true;
 
     float y = 296;
     const std::pair<eng::Label* HeroPanel::*, const char*> figures[] = {
@@ -266,15 +271,18 @@ std::unique_ptr<HeroPanel> buildHeroPanel(GameState& state, int code) {
         {&HeroPanel::暴击, "暴击"}};
     for (const auto& [field, name] : figures) {
         p.*field = label(p, name, {56, y, 520, 44}, 30);
+        (p.*field)->fit = true;
         y += 48;
     }
 
-    p.洗练属性 = button(p, "洗练属性", "", {40, 660, 260, 84}, 28);
-    p.锤炼Label = label(*p.洗练属性, "锤炼Label", {0, 0, 260, 80}, 30);
+    p.洗练属性 = button(p, "洗练属性", "", {40, 656, 260, kTouch}, 28);
+    p.锤炼Label = label(*p.洗练属性, "锤炼Label", {8, 0, 244, kTouch - 4}, 30);
     p.锤炼Label->align = eng::Align::Center;
-    p.锁定淬炼 = button(p, "锁定淬炼", "", {320, 660, 260, 84}, 28);
-    p.淬炼锁定Label = label(*p.锁定淬炼, "淬炼锁定Label", {0, 0, 260, 80}, 30);
+    p.锤炼Label->fit = true;
+    p.锁定淬炼 = button(p, "锁定淬炼", "", {320, 656, 260, kTouch}, 28);
+    p.淬炼锁定Label = label(*p.锁定淬炼, "淬炼锁定Label", {8, 0, 244, kTouch - 4}, 30);
     p.淬炼锁定Label->align = eng::Align::Center;
+    p.淬炼锁定Label->fit = true;
     p.up = button(p, "up", "上阵", {40, 764, 540, 92}, 36);
 
     // Last, so the preview page is drawn over the rest of the panel and takes the taps there.
@@ -339,8 +347,10 @@ std::unique_ptr<TemperPage> buildTemperPage(GameState& state, int code) {
     auto page = std::make_unique<TemperPage>(state);
     TemperPage& p = *page;
     p.code = code;
-    p.setRect({24, 90, 572, 776});
+    // Over the hero panel, inside its frame; its shade covers the panel's buttons.
+    p.setRect({24, 8, 572, 776});
     addBackdrop(p);
+    p.makeModal();
 
     auto* title = label(p, "标题", {0, 20, 572, 54}, 36);
     title->text = "淬炼属性";
@@ -356,11 +366,12 @@ std::unique_ptr<TemperPage> buildTemperPage(GameState& state, int code) {
     float y = 92;
     for (const auto& [field, name] : lines) {
         p.*field = label(p, name, {56, y, 480, 44}, 30);
+        (p.*field)->fit = true;
         y += 50;
     }
 
-    p.up = button(p, "up", "保存", {40, 660, 230, 88}, 34);
-    p.close = button(p, "close", "取消", {302, 660, 230, 88}, 34);
+    p.up = button(p, "up", "保存", {40, 656, 230, 92}, 34);
+    p.close = button(p, "close", "取消", {302, 656, 230, 92}, 34);
     TemperPage* self = page.get();
     p.up->pressed.connect(self->life(), [self] { self->_on_up_pressed(); });
     p.close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });

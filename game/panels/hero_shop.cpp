@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/panels/item_shop.h"
+#include "game/panels/settings_panels.h"
 #include "game/stages/hero_bag.h"
 
 namespace game {
@@ -41,7 +42,7 @@ std::unique_ptr<HeroShop> build英雄商城(GameState& state) {
     HeroShop& s = *shop;
     s.setRect({70, 280, 580, 730});
     frame(s, "英雄商城");
-    s.close = button(s, "close", "关闭", {468, 24, 92, 56}, 26, kClose);
+    s.close = addCloseButton(s, s.size.x);
 
     HeroShop* self = shop.get();
     constexpr eng::Vec2 kCellSize{240, 260};
@@ -53,7 +54,9 @@ std::unique_ptr<HeroShop> build英雄商城(GameState& state) {
         auto* img = b->make<eng::ImageRect>("头像");  // first child: the portrait
         img->setRect({40, 16, 160, 160});
         img->mouse = eng::Control::Mouse::Ignore;
-        label(*b, "名字", {0, 186, kCellSize.x, 56}, 32)->text = e.button;
+        auto* n = label(*b, "名字", {6, 186, kCellSize.x - 12, 56}, 32);
+        n->text = e.button;
+        n->fit = true;
         std::string name = e.button;
         b->pressed.connect(self->life(), [self, name] { self->获取途径(name); });
     }

@@ -7,6 +7,7 @@
 #include "game/art/ui.h"
 #include "game/panels/item_panel.h"
 #include "game/state/item_catalogue.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
@@ -120,6 +121,7 @@ void ItemBagGrid::update(double dt) {
     eng::Grid::update(dt);
     移除用完的物品();
     显示格子();
+    if (emptyHint_) emptyHint_->visible = state_.Wup.物品背包.empty();
 }
 
 void ItemBagGrid::Create_min_panel(int code) {
@@ -134,20 +136,26 @@ void ItemBagGrid::Create_min_panel(int code) {
 
 std::unique_ptr<eng::Node> build物品背包格子(GameState& state) {
     auto grid = std::make_unique<ItemBagGrid>(state);
-    grid->separation = {10, 10};
-    grid->position = {5, 22};
+    grid->separation = kGridSeparation;
+    grid->position = kGridOrigin;
     for (int i = 0; i < ItemBagGrid::kSlots; ++i) {
         auto* slot = grid->make<eng::ImageButton>(std::to_string(i));
         slot->size = {kSlotSize, kSlotSize};
         auto* icon = slot->make<eng::ImageRect>("图标");
         icon->setRect({kIconInset, kIconInset, kSlotSize - 2 * kIconInset, kSlotSize - 2 * kIconInset});
         auto* count = icon->make<eng::Label>("数量");
-        count->setRect({0, icon->size.y - 30, icon->size.x - 4, 30});
+        // As wide as the slot, so a long count keeps a readable size.
+        count->setRect({-kIconInset + 2, icon->size.y - 30, kSlotSize - 6, 30});
         count->align = eng::Align::Right;
         count->fontSize = 22;
         count->outline = eng::Color::rgb(0x000000, 200);
+        count->fit = true;
         count->visible = false;
     }
+    // Last, so it is drawn over the empty slots.
+    grid->emptyHint_ = grid->make<HintPlate>("空背包提示", "背包还是空的：打倒敌人会掉落物品",
+                                              eng::Rect{60, 66, 570, 58});
+    grid->emptyHint_->visible = false;
     return grid;
 }
 

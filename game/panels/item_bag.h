@@ -8,6 +8,7 @@
 
 #include "engine/gfx/image.h"
 #include "engine/ui/controls.h"
+#include "game/panels/hint_plate.h"
 #include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
 
@@ -40,11 +41,13 @@ public:
     void update(double dt) override;
 
 private:
+    friend std::unique_ptr<eng::Node> build物品背包格子(GameState& state);
     void dress();
     void 移除用完的物品();
     void 显示格子();
 
     GameState& state_;
+    HintPlate* emptyHint_ = nullptr;  // says so while the bag holds nothing
     std::vector<eng::ImageButton*> slots_;
     std::vector<eng::ImageRect*> icons_;
     std::vector<eng::Label*> counts_;

@@ -6,7 +6,9 @@
 #include "engine/core/scene_tree.h"
 #include "game/battle/hero_actor.h"
 #include "game/panels/item_bag.h"
+#include "game/panels/settings_panels.h"
 #include "game/shell/frame_art.h"
+#include "game/state/amount.h"
 #include "game/state/item_catalogue.h"
 
 namespace game {
@@ -173,7 +175,7 @@ void ItemPanel::useBook(int rowIndex) {
     if (rng.range(0, row.soulDrawHi) == 0) {
         const char* soul = row.souls[size_t(rng.range(0, 5))];
         if (!soul) {
-            state_.HeroData.金石 += kBookGoldStones;
+            state_.HeroData.金石 = addAmount(state_.HeroData.金石, kBookGoldStones);
             toast("金石 * " + std::to_string(kBookGoldStones));
             return;
         }
@@ -188,7 +190,7 @@ void ItemPanel::useBook(int rowIndex) {
         }
         toast(std::string("已经拥有 ") + soul + row.conversionText);
         if (row.conversionItem < 0)
-            state_.HeroData.金石 += row.conversionAmount;
+            state_.HeroData.金石 = addAmount(state_.HeroData.金石, row.conversionAmount);
         else
             放入背包(wup, row.conversionItem, row.conversionAmount);
         return;
@@ -207,26 +209,29 @@ std::unique_ptr<ItemPanel> buildItemPanel(GameState& state, int code) {
     p.setRect(kPanelRect);
     p.fill = {0, 0, 0, 0};
     p.borderWidth = 0;
+    p.makeModal();
     auto* back = p.make<eng::ImageRect>("背景");
     back->setRect({0, 0, kPanelRect.w, kPanelRect.h});
     back->keepAspect = false;
 
-    p.Title = label(p, "Title", {0, 24, kPanelRect.w, 58}, 40);
+    p.Title = label(p, "Title", {136, 16, kPanelRect.w - 272, 72}, 40);
     p.Title->align = eng::Align::Center;
     p.Title->color = eng::theme().accent;
     p.Title->outline = eng::Color::rgb(0x000000, 160);
-    p.close = p.add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{92, 56}, eng::Color::rgb(0x505868)));
-    p.close->position = {kPanelRect.w - 116, 24};
+    p.Title->fit = true;
+    p.close = addCloseButton(p, kPanelRect.w);
 
     p.图标 = p.make<eng::ImageRect>("图标");
     p.图标->setRect({(kPanelRect.w - 136) / 2, 100, 136, 136});
-    p.持有数量 = label(p, "持有数量", {0, 244, kPanelRect.w, 40}, 26);
+    p.持有数量 = label(p, "持有数量", {40, 244, kPanelRect.w - 80, 40}, 26);
     p.持有数量->align = eng::Align::Center;
+    p.持有数量->fit = true;
     p.持有数量->color = eng::theme().textDim;
 
     p.物品功效 = label(p, "物品功效", {48, 296, kPanelRect.w - 96, 180}, 28);
     p.物品功效->wrap = true;
     p.物品功效->vcenter = false;
+    p.物品功效->fit = true;
 
     p.使用 = p.add(std::make_unique<ArtButton>("使用", "使用", eng::Vec2{300, 88}, eng::Color::rgb(0x2f8a4c)));
     p.使用->position = {(kPanelRect.w - 300) / 2, kPanelRect.h - 120};

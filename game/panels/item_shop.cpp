@@ -6,7 +6,9 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/panels/item_bag.h"
+#include "game/panels/settings_panels.h"
 #include "game/shell/frame_art.h"
+#include "game/shell/screen_layout.h"
 #include "game/state/item_catalogue.h"
 
 namespace game {
@@ -49,6 +51,7 @@ namespace shop_look {
 void frame(eng::Panel& panel, const std::string& title) {
     panel.fill = {0, 0, 0, 0};
     panel.borderWidth = 0;
+    panel.makeModal();
     const eng::Vec2 size = panel.size;
     const std::string key = "shop/panel/" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
     auto* back = panel.add(std::make_unique<ArtImage>("背景", key, [size] {
@@ -57,10 +60,11 @@ void frame(eng::Panel& panel, const std::string& title) {
     back->setRect({0, 0, size.x, size.y});
     back->keepAspect = false;
     back->mouse = eng::Control::Mouse::Ignore;
-    auto* t = label(panel, "标题", {0, 20, size.x, 60}, 40);
+    auto* t = label(panel, "标题", {136, 16, size.x - 272, 72}, 40);  // clear of the close button
     t->text = title;
     t->color = eng::theme().accent;
     t->outline = eng::Color::rgb(0x000000, 160);
+    t->fit = true;
 }
 
 eng::ImageButton* button(eng::Node& parent, const std::string& name, const std::string& caption, eng::Rect r,
@@ -170,17 +174,21 @@ std::unique_ptr<PurchasePage> build购买物品第二页(GameState& state, int i
     p.Icons->mouse = eng::Control::Mouse::Ignore;
     p.物品名字 = label(p, "物品名字", {20, 240, 520, 50}, 34);
     p.物品名字->color = eng::theme().accent;
+    p.物品名字->fit = true;
     p.花费显示 = label(p, "花费显示", {20, 300, 520, 46}, 28);
+    p.花费显示->fit = true;
 
-    label(p, "数量标签", {40, 370, 140, 64}, 30)->text = "数量";
-    p.数量 = p.make<eng::SpinBox>("数量", eng::Vec2{300, 64});
-    p.数量->position = {190, 370};
+    label(p, "数量标签", {24, 358, 92, kTouch}, 30)->text = "数量";
+    // The − and + ends are 88 px squares: the box is four of them wide.
+    p.数量 = p.make<eng::SpinBox>("数量", eng::Vec2{4 * kTouch, kTouch});
+    p.数量->position = {116, 358};
+    p.数量->fontSize = 34;
     p.数量->minValue = 0;  // 0 can be entered and keeps the last quantity
     p.数量->maxValue = double(PurchasePage::kMaxQuantity);
     p.数量->step = 1;
 
-    p.购买 = button(p, "购买", "购买", {40, 480, 230, 84}, 34, kBuy);
-    p.close = button(p, "close", "关闭", {290, 480, 230, 84}, 34, kClose);
+    p.购买 = button(p, "购买", "购买", {40, 480, 230, 92}, 34, kBuy);
+    p.close = button(p, "close", "关闭", {290, 480, 230, 92}, 34, kClose);
 
     PurchasePage* self = page.get();
     p.数量->valueChanged.connect(self->life(), [self](double v) { self->_on_数量_value_changed(v); });
@@ -246,9 +254,9 @@ std::unique_ptr<ItemShop> build物品商城(GameState& state) {
     using namespace shop_look;
     auto shop = std::make_unique<ItemShop>(state);
     ItemShop& s = *shop;
-    s.setRect({50, 220, 620, 820});
+    s.setRect({50, kPanelTop, 620, 820});
     frame(s, "物品商城");
-    s.close = button(s, "close", "关闭", {504, 24, 92, 56}, 26, kClose);
+    s.close = addCloseButton(s, s.size.x);
 
     constexpr eng::Vec2 kCellSize{176, 250};
     s.表格容器 = s.make<eng::Grid>("表格容器", 3);
@@ -260,8 +268,11 @@ std::unique_ptr<ItemShop> build物品商城(GameState& state) {
         auto* img = b->make<eng::ImageRect>("纹理");  // first child: the item's icon
         img->setRect({24, 16, 128, 128});
         img->mouse = eng::Control::Mouse::Ignore;
-        label(*b, "名字", {0, 150, kCellSize.x, 44}, 28)->text = o.name;
-        auto* price = label(*b, "价格", {0, 196, kCellSize.x, 40}, 24);
+        auto* name = label(*b, "名字", {6, 150, kCellSize.x - 12, 44}, 28);
+        name->text = o.name;
+        name->fit = true;
+        auto* price = label(*b, "价格", {6, 196, kCellSize.x - 12, 40}, 24);
+        price->fit = true;
         price->text = o.price ? std::to_string(*o.price) + currencyName(o.currency) : "暂不出售";
         price->color = o.price ? eng::theme().accent : eng::theme().textDim;
     }

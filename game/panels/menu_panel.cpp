@@ -38,7 +38,14 @@ void MenuPanel::onEnter() {
     if (eng::SceneTree* t = tree()) t->report("panel", name());
 }
 
-void MenuPanel::draw(eng::Renderer& r) { r.fillRect(globalRect(), eng::Color::rgb(0x05070c, 150)); }
+void MenuPanel::draw(eng::Renderer& r) {
+    if (!covered()) r.fillRect(globalRect(), eng::Color::rgb(0x05070c, 150));  // else the cover shades
+}
+
+std::optional<eng::Rect> MenuPanel::childClip() const {
+    if (covered()) return eng::Rect{0, 0, 0, 0};
+    return std::nullopt;
+}
 
 PanelFactories menuPanelFactories(GameState& state) {
     (void)state;  // the panels below will need it
@@ -59,7 +66,7 @@ std::unique_ptr<MenuPanel> build菜单面板(GameState& state) { return build菜
 
 namespace {
 constexpr eng::Rect kBox{70, 330, 580, 540};  // the menu's box, centred on the screen
-constexpr eng::Vec2 kButton{240, 84};
+constexpr eng::Vec2 kButton{240, 88};
 }  // namespace
 
 std::unique_ptr<MenuPanel> build菜单面板(GameState& state, PanelFactories panels) {
@@ -69,7 +76,7 @@ std::unique_ptr<MenuPanel> build菜单面板(GameState& state, PanelFactories pa
         return art::makePanel(int(kBox.w), int(kBox.h), eng::Color::rgb(0x1e2740), kGoldTrim);
     }))->setRect(kBox);
     auto* title = menu->make<eng::Label>("标题", "菜单");
-    title->setRect({kBox.x, kBox.y + 20, kBox.w, 64});
+    title->setRect({kBox.x, kBox.y + 18, kBox.w, 72});
     title->align = eng::Align::Center;
     title->fontSize = 40;
     title->color = eng::theme().accent;
@@ -85,9 +92,8 @@ std::unique_ptr<MenuPanel> build菜单面板(GameState& state, PanelFactories pa
         b->pressed.connect(self->life(), [self, name] { self->打开(name); });
     }
 
-    auto* close = menu->add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{96, 54}, eng::Color::rgb(0x3a4660)));
-    close->position = {kBox.x + kBox.w - 112, kBox.y + 20};
-    close->fontSize = 26;
+    auto* close = addCloseButton(*menu, kBox.w);
+    close->position += eng::Vec2{kBox.x, kBox.y};
     close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
     return menu;
 }

@@ -33,6 +33,10 @@ public:
 
     void onEnter() override;
     void draw(eng::Renderer& r) override;
+    // While the panel it opened is open, that panel covers the menu: the menu's box is not drawn
+    // and cannot be touched, so only one 关闭 shows.
+    bool covered() const { return bool(ui); }
+    std::optional<eng::Rect> childClip() const override;
 
 private:
     GameState& state_;

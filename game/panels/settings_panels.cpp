@@ -1,5 +1,6 @@
 #include "game/panels/settings_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr eng::Color kBoxColour = eng::Color::rgb(0x1e2740);
 constexpr eng::Color kCloseColour = eng::Color::rgb(0x3a4660);
+constexpr eng::Vec2 kCloseFace{112, 64};
 
 eng::Label* addLabel(eng::Node& parent, const char* name, eng::Rect r, int size, std::string text = "") {
     auto* l = parent.make<eng::Label>(name, std::move(text));
@@ -22,9 +24,10 @@ eng::Label* addLabel(eng::Node& parent, const char* name, eng::Rect r, int size,
     return l;
 }
 
+// A slider across the panel; the whole 88 px band takes the thumb.
 eng::Slider* addSlider(eng::Panel& panel, double lo, double hi, double step, float y) {
-    auto* s = panel.make<eng::Slider>("滑块", eng::Vec2{panel.size.x - 120, 48});
-    s->position = {60, y};
+    auto* s = panel.make<eng::Slider>("滑块", eng::Vec2{panel.size.x - 80, kTouch});
+    s->position = {40, y};
     s->minValue = lo;
     s->maxValue = hi;
     s->step = step;
@@ -33,22 +36,33 @@ eng::Slider* addSlider(eng::Panel& panel, double lo, double hi, double step, flo
 
 }  // namespace
 
+eng::Rect panelBox(eng::Vec2 size) {
+    return {(720 - size.x) / 2, std::max(kPanelTop, (1280 - size.y) / 2), size.x, size.y};
+}
+
+ArtButton* addCloseButton(eng::Node& panel, float panelWidth, const std::string& caption) {
+    auto* close = panel.add(std::make_unique<ArtButton>("close", caption, kCloseFace, kCloseColour));
+    close->position = {panelWidth - close->size.x - 14, 12};
+    close->fontSize = 28;
+    return close;
+}
+
 ArtButton* dressSmallPanel(eng::Panel& panel, eng::Vec2 size, const std::string& title) {
-    panel.setRect({(720 - size.x) / 2, (1280 - size.y) / 2, size.x, size.y});
+    panel.setRect(panelBox(size));
     panel.fill = {0, 0, 0, 0};
     panel.borderWidth = 0;
+    panel.makeModal();
     const int w = int(size.x), h = int(size.y);
     panel.add(std::make_unique<ArtImage>("底框", "frame/small-panel:" + std::to_string(w) + "x" + std::to_string(h),
                                          [w, h] { return art::makePanel(w, h, kBoxColour, kGoldTrim); }))
         ->setRect({0, 0, size.x, size.y});
-    auto* t = addLabel(panel, "标题", {0, 20, size.x, 60}, 40, title);
+    // The title keeps clear of the close button, shrinking if it has to.
+    auto* t = addLabel(panel, "标题", {kCloseFace.x + 24, 18, size.x - 2 * (kCloseFace.x + 24), 72}, 40, title);
     t->align = eng::Align::Center;
     t->color = eng::theme().accent;
     t->outline = eng::Color::rgb(0x000000, 160);
-    auto* close = panel.add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{96, 54}, kCloseColour));
-    close->position = {size.x - 112, 20};
-    close->fontSize = 26;
-    return close;
+    t->fit = true;
+    return addCloseButton(panel, size.x);
 }
 
 std::string healPercentText(double threshold) {
@@ -84,17 +98,23 @@ void AssistPanel::_on_滑块_value_changed(double value) {
 std::unique_ptr<AssistPanel> build辅助功能(GameState& state) {
     auto panel = std::make_unique<AssistPanel>(state);
     AssistPanel& p = *panel;
-    constexpr eng::Vec2 kSize{580, 420};
+    constexpr eng::Vec2 kSize{600, 460};
     p.close = dressSmallPanel(p, kSize, "辅助功能");
-    auto* hint = addLabel(p, "说明", {40, 100, kSize.x - 80, 90}, 26,
+    auto* hint = addLabel(p, "说明", {40, 104, kSize.x - 80, 100}, 26,
                           "英雄血量低于这个百分比时，自动喝血瓶回血，凝血瓶优先。设为0则不自动回血。");
     hint->wrap = true;
-    addLabel(p, "自动回血", {60, 200, 200, 60}, 30, "自动回血：");
-    p.百分比 = addLabel(p, "百分比", {250, 200, 120, 60}, 40);
+    hint->fit = true;
+    addLabel(p, "自动回血", {60, 216, 200, 60}, 30, "自动回血：");
+    p.百分比 = addLabel(p, "百分比", {250, 216, 120, 60}, 40);
     p.百分比->color = eng::theme().accent;
     p.百分比->align = eng::Align::Right;
-    addLabel(p, "单位", {376, 200, 60, 60}, 30, "%");
-    p.滑块 = addSlider(p, 0, 1, AssistPanel::kStep, 290);
+    addLabel(p, "单位", {376, 216, 60, 60}, 30, "%");
+    p.滑块 = addSlider(p, 0, 1, AssistPanel::kStep, 300);
+    auto* none = addLabel(p, "最小", {60, 390, 120, 36}, 22, "0%");
+    none->color = eng::theme().textDim;
+    auto* full = addLabel(p, "最大", {kSize.x - 180, 390, 120, 36}, 22, "100%");
+    full->align = eng::Align::Right;
+    full->color = eng::theme().textDim;
 
     AssistPanel* self = &p;
     p.滑块->valueChanged.connect(self->life(), [self](double v) { self->_on_滑块_value_changed(v); });
@@ -120,21 +140,25 @@ void VolumePanel::_on_滑块_value_changed(double value) {
     show(value);
 }
 
+double VolumePanel::travel(double db) {
+    return std::clamp((db - kMinDb) / (kMaxDb - kMinDb), 0.0, 1.0);
+}
+
 void VolumePanel::show(double value) {
-    if (数值) 数值->text = "主音量：" + format(Number(value)) + " dB";
+    if (数值) 数值->text = "主音量：" + std::to_string(std::lround(travel(value) * 100)) + "%";
 }
 
 std::unique_ptr<VolumePanel> build音效调节(GameState& state) {
     auto panel = std::make_unique<VolumePanel>(state);
     VolumePanel& p = *panel;
-    constexpr eng::Vec2 kSize{580, 380};
+    constexpr eng::Vec2 kSize{600, 400};
     p.close = dressSmallPanel(p, kSize, "音效调节");
     p.数值 = addLabel(p, "数值", {40, 110, kSize.x - 80, 60}, 32);
     p.数值->align = eng::Align::Center;
-    p.滑块 = addSlider(p, VolumePanel::kMinDb, VolumePanel::kMaxDb, VolumePanel::kStepDb, 200);
-    auto* quiet = addLabel(p, "小", {60, 260, 100, 40}, 24, "静");
+    p.滑块 = addSlider(p, VolumePanel::kMinDb, VolumePanel::kMaxDb, VolumePanel::kStepDb, 190);
+    auto* quiet = addLabel(p, "小", {60, 290, 100, 40}, 24, "轻");
     quiet->color = eng::theme().textDim;
-    auto* loud = addLabel(p, "大", {kSize.x - 160, 260, 100, 40}, 24, "响");
+    auto* loud = addLabel(p, "大", {kSize.x - 160, 290, 100, 40}, 24, "响");
     loud->align = eng::Align::Right;
     loud->color = eng::theme().textDim;
 
@@ -172,9 +196,10 @@ std::unique_ptr<GuidePanel> build攻略() {
     GuidePanel& p = *panel;
     constexpr eng::Vec2 kSize{640, 900};
     p.close = dressSmallPanel(p, kSize, "攻略");
-    p.内容 = addLabel(p, "内容", {40, 100, kSize.x - 80, kSize.y - 130}, 26, guideText());
+    p.内容 = addLabel(p, "内容", {40, 110, kSize.x - 80, kSize.y - 140}, 26, guideText());
     p.内容->wrap = true;
     p.内容->vcenter = false;
+    p.内容->fit = true;
 
     GuidePanel* self = &p;
     p.close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });

@@ -11,9 +11,15 @@
 
 namespace game {
 
-// Lays `panel` out as a framed box of `size`, centred on the 720×1280 screen, with `title` across
-// its top and a `close` button in its top right corner, which the function returns.
+// Lays `panel` out as a modal framed box of `size`, centred on the 720×1280 screen (never above
+// the toast band), with `title` across its top and a `close` button in its top right corner, which
+// the function returns.
 ArtButton* dressSmallPanel(eng::Panel& panel, eng::Vec2 size, const std::string& title);
+// Where a panel of `size` goes: centred, and below the toast band.
+eng::Rect panelBox(eng::Vec2 size);
+// A panel's close button, at the top right corner of a panel `panelWidth` wide: 112×64 on an
+// 88 px tall touch area.
+ArtButton* addCloseButton(eng::Node& panel, float panelWidth, const std::string& caption = "关闭");
 
 // "%0.1f" of the threshold, read back, times 100, as a plain number: 0.3 → "30", 1 → "100".
 std::string healPercentText(double threshold);
@@ -39,11 +45,15 @@ std::unique_ptr<AssistPanel> build辅助功能(GameState& state);
 
 class VolumePanel : public eng::Panel {
 public:
-    static constexpr double kMinDb = -60, kMaxDb = 0, kStepDb = 0.5;
+    // The mixer has 128 steps: below about −48 dB the master volume rounds to silence, so the
+    // slider stops at −40 dB and its whole travel can be heard.
+    static constexpr double kMinDb = -40, kMaxDb = 0, kStepDb = 0.5;
+    // How far along the slider `db` lies, 0 to 1: what the label shows in percent.
+    static double travel(double db);
 
     explicit VolumePanel(GameState& state);
     eng::Slider* 滑块 = nullptr;
-    eng::Label* 数值 = nullptr;  // the slider's decibels, for the eye
+    eng::Label* 数值 = nullptr;  // how far up the slider is, in percent
     eng::Button* close = nullptr;
 
     void _on_滑块_value_changed(double value);

@@ -7,6 +7,8 @@
 #include "game/panels/soul_looks.h"
 #include "game/panels/soul_panel.h"
 #include "game/shell/frame_art.h"
+#include "game/state/amount.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
@@ -68,7 +70,7 @@ void SoulGrid::onEnter() {
     slots_ = std::move(found.buttons);
     icons_ = std::move(found.pictures);
     animations_ = std::move(found.parts);
-    state_.Shouhundata.兽魂的背包大小 += int64_t(slots_.size());  // one per slot, at every entry
+    state_.Shouhundata.兽魂的背包大小 = addAmount(state_.Shouhundata.兽魂的背包大小, int64_t(slots_.size()));  // one per slot, at every entry
     shown_.assign(slots_.size(), std::nullopt);
     showOwned();
     for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->disabled = !(icons_[i] && icons_[i]->image);
@@ -130,6 +132,7 @@ void SoulGrid::update(double dt) {
     // A slot whose soul went away (a reloaded save) must not stay pressable.
     for (size_t i = 0; i < slots_.size(); ++i)
         if (!(icons_[i] && icons_[i]->image)) slots_[i]->disabled = true;
+    if (emptyHint_) emptyHint_->visible = state_.Shouhundata.ImageIcon.empty();
 }
 
 void SoulGrid::Create_min_panel(int code) {
@@ -144,8 +147,8 @@ void SoulGrid::Create_min_panel(int code) {
 
 std::unique_ptr<eng::Node> build兽魂(GameState& state) {
     auto grid = std::make_unique<SoulGrid>(state);
-    grid->separation = {10, 10};
-    grid->position = {5, 22};
+    grid->separation = kGridSeparation;
+    grid->position = kGridOrigin;
     for (int i = 0; i < SoulGrid::kSlots; ++i) {
         auto* slot = grid->make<eng::ImageButton>(std::to_string(i));
         slot->size = {kCellSize, kCellSize};
@@ -155,6 +158,10 @@ std::unique_ptr<eng::Node> build兽魂(GameState& state) {
         anim->position = {icon->size.x / 2, icon->size.y / 2};
         anim->visible = false;
     }
+    // Last, so it is drawn over the empty slots.
+    grid->emptyHint_ = grid->make<HintPlate>("空兽魂提示", "还没有兽魂：使用兽魂书，或去兽魂商城购买",
+                                              eng::Rect{60, 66, 570, 58});
+    grid->emptyHint_->visible = false;
     return grid;
 }
 
@@ -215,18 +222,18 @@ void SoulView::_on_clear_pressed() {
 
 std::unique_ptr<eng::Node> build查看兽魂(GameState& state) {
     auto view = std::make_unique<SoulView>(state);
-    view->separation = {10, 16};
-    view->position = {5, 22};
+    view->separation = {10, 10};
+    view->position = kGridOrigin;
     for (int i = 0; i < SoulView::kImages; ++i) {
         auto* img = view->make<eng::ImageRect>(std::to_string(i));
         img->size = {kCellSize, kCellSize};
         view->所有图片.push_back(img);
     }
-    view->clear = view->add(std::make_unique<ArtButton>("clear", "全部卸下", eng::Vec2{190, 64},
+    view->clear = view->add(std::make_unique<ArtButton>("clear", "全部卸下", eng::Vec2{190, kTouch},
                                                         eng::Color::rgb(0x6a3a9c)));
-    view->clear->fontSize = 28;
+    view->clear->fontSize = 30;
     view->附魔数量 = view->make<eng::Label>("附魔数量");
-    view->附魔数量->size = {300, 64};
+    view->附魔数量->size = {300, kTouch};
     view->附魔数量->fontSize = 28;
     view->附魔数量->color = eng::Color::rgb(0xd8c0ff);
     SoulView* self = view.get();

@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/scene/animated_sprite.h"
 #include "engine/ui/controls.h"
+#include "game/panels/hint_plate.h"
 #include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
 
@@ -40,11 +41,13 @@ public:
     void update(double dt) override;
 
 private:
+    friend std::unique_ptr<eng::Node> build兽魂(GameState& state);
     void dress();
     void showOwned();
     void setAnimations();
 
     GameState& state_;
+    HintPlate* emptyHint_ = nullptr;  // says so while no soul is owned
     std::vector<eng::ImageButton*> slots_;
     std::vector<eng::ImageRect*> icons_;
     std::vector<eng::AnimatedSprite*> animations_;

@@ -23,6 +23,7 @@ struct SoulLook {
     art::Recipe beast;
     Color glow;
     Color trim;
+    int tails = 0;  // shown fanned out behind the head
 };
 
 constexpr Color kSilver = Color::rgb(0xc9d3de);
@@ -141,7 +142,7 @@ std::array<SoulLook, 19> makeLooks() {
         r.ears = Ears::Pointed;
         r.tail = Tail::Bushy;
         r.mane = true;
-        l[12] = {r, Color::rgb(0xff9a40), kGold};
+        l[12] = {r, Color::rgb(0xff9a40), kGold, 9};
     }
     {  // 13 灵仙: spirit immortal
         art::Recipe r = recipe(BodyShape::Spirit, palette(0xb0f0ff, 0xffffff, 0x5aa0c0, 0x3080ff, 0xd0ffff), 24);
@@ -205,6 +206,7 @@ art::IconRecipe soulLook(int soulIndex) {
     art::IconRecipe r = art::soulIcon(l.beast, l.glow);
     r.frame = l.trim;
     r.size = 128;
+    r.tails = l.tails;
     return r;
 }
 

@@ -1,11 +1,15 @@
 #include "game/panels/soul_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
+#include "game/panels/settings_panels.h"
 #include "game/panels/soul_looks.h"
 #include "game/shell/frame_art.h"
+#include "game/shell/screen_layout.h"
+#include "game/state/amount.h"
 
 namespace game {
 
@@ -128,7 +132,7 @@ void SoulPanel::附魔兽魂() {
     souls.兽魂的法术伤害加成总和 += r->num("法术伤害加成").asReal();
     souls.兽魂的防御值加成总和 += r->num("防御值加成").asReal();
     souls.兽魂的暴击加成总和 += r->num("暴击加成").asReal();
-    souls.可装备的兽魂数量 += 1;
+    souls.可装备的兽魂数量 = addAmount(souls.可装备的兽魂数量, 1);
     toast("附魔成功");
     queueFree();
 }
@@ -139,20 +143,20 @@ std::unique_ptr<SoulPanel> buildSoulPanel(GameState& state, int soulIndex) {
     auto panel = std::make_unique<SoulPanel>(state);
     SoulPanel& p = *panel;
     p.Code = soulIndex;
-    p.setRect({(720 - kSize.x) / 2, (1280 - kSize.y) / 2 - 40, kSize.x, kSize.y});
+    p.setRect({(720 - kSize.x) / 2, std::max(kPanelTop, (1280 - kSize.y) / 2 - 40), kSize.x, kSize.y});
     p.fill = {0, 0, 0, 0};
     p.borderWidth = 0;
+    p.makeModal();
     auto* back = p.make<eng::ImageRect>("背景");
     back->setRect({0, 0, kSize.x, kSize.y});
     back->keepAspect = false;
 
-    p.Title = label(p, "Title", {0, 24, kSize.x, 58}, 42);
+    p.Title = label(p, "Title", {136, 16, kSize.x - 272, 72}, 42);
     p.Title->align = eng::Align::Center;
     p.Title->color = eng::theme().accent;
     p.Title->outline = eng::Color::rgb(0x000000, 160);
-    p.close = p.add(std::make_unique<ArtButton>("close", "关闭", eng::Vec2{92, 56}, eng::Color::rgb(0x505868)));
-    p.close->position = {504, 24};
-    p.close->fontSize = 26;
+    p.Title->fit = true;
+    p.close = addCloseButton(p, kSize.x);
 
     p.portrait = p.make<eng::ImageRect>("头像");
     p.portrait->setRect({(kSize.x - 200) / 2, 96, 200, 200});
@@ -168,13 +172,15 @@ std::unique_ptr<SoulPanel> buildSoulPanel(GameState& state, int soulIndex) {
                                                                       {&SoulPanel::暴击, "暴击"}};
     for (const auto& [field, name] : lines) {
         p.*field = label(p, name, {120, y, 440, 48}, 32);
+        (p.*field)->fit = true;
         y += 56;
     }
 
     p.升星 = p.add(std::make_unique<ArtButton>("升星", "", eng::Vec2{260, 92}, eng::Color::rgb(0xb8342c)));
     p.升星->position = {40, 690};
-    p.升星的label = label(*p.升星, "升星的label", {0, 0, 260, 88}, 32);
+    p.升星的label = label(*p.升星, "升星的label", {8, 0, 244, 88}, 32);
     p.升星的label->align = eng::Align::Center;
+    p.升星的label->fit = true;
     p.附魔 = p.add(std::make_unique<ArtButton>("附魔", "附魔", eng::Vec2{260, 92}, eng::Color::rgb(0x6a3a9c)));
     p.附魔->position = {320, 690};
     p.附魔->fontSize = 34;

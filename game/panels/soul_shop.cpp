@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/panels/item_shop.h"
+#include "game/panels/settings_panels.h"
+#include "game/shell/screen_layout.h"
 #include "game/panels/soul_looks.h"
 
 namespace game {
@@ -99,7 +101,8 @@ std::unique_ptr<SoulShopConfirm> build兽魂商城提示小面板(GameState& sta
     p.code = code;
     p.setRect({110, 420, 500, 440});
     frame(p, "");
-    p.title = label(p, "title", {0, 20, 500, 60}, 40);
+    p.title = label(p, "title", {24, 18, 452, 64}, 40);
+    p.title->fit = true;
     p.title->color = eng::theme().accent;
     p.title->outline = eng::Color::rgb(0x000000, 160);
     p.图标 = p.make<eng::ImageRect>("图标");
@@ -107,8 +110,9 @@ std::unique_ptr<SoulShopConfirm> build兽魂商城提示小面板(GameState& sta
     p.图标->mouse = eng::Control::Mouse::Ignore;
     p.物品功效 = label(p, "物品功效", {30, 220, 440, 96}, 28);
     p.物品功效->wrap = true;
-    p.购买 = button(p, "购买", "购买", {30, 330, 210, 80}, 34, kBuy);
-    p.close = button(p, "close", "关闭", {260, 330, 210, 80}, 34, kClose);
+    p.物品功效->fit = true;
+    p.购买 = button(p, "购买", "购买", {30, 328, 210, kTouch}, 34, kBuy);
+    p.close = button(p, "close", "关闭", {260, 328, 210, kTouch}, 34, kClose);
     SoulShopConfirm* self = panel.get();
     p.购买->pressed.connect(self->life(), [self] { self->_on_购买_pressed(); });
     p.close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
@@ -152,9 +156,9 @@ std::unique_ptr<SoulShop> build兽魂商城(GameState& state) {
     using namespace shop_look;
     auto shop = std::make_unique<SoulShop>(state);
     SoulShop& s = *shop;
-    s.setRect({40, 160, 640, 940});
+    s.setRect({40, kPanelTop, 640, 880});
     frame(s, "兽魂商城");
-    s.close = button(s, "close", "关闭", {524, 24, 92, 56}, 26, kClose);
+    s.close = addCloseButton(s, s.size.x);
     SoulShop* self = shop.get();
 
     constexpr eng::Vec2 kCellSize{180, 240};
@@ -165,8 +169,11 @@ std::unique_ptr<SoulShop> build兽魂商城(GameState& state) {
         auto* img = b->make<eng::ImageRect>("图标");  // first child: the soul's emblem
         img->setRect({30, 14, 120, 120});
         img->mouse = eng::Control::Mouse::Ignore;
-        label(*b, "名字", {0, 140, kCellSize.x, 44}, 28)->text = soul;
-        auto* l = label(*b, "价格", {0, 186, kCellSize.x, 40}, 22);
+        auto* n = label(*b, "名字", {6, 140, kCellSize.x - 12, 44}, 28);
+        n->text = soul;
+        n->fit = true;
+        auto* l = label(*b, "价格", {6, 186, kCellSize.x - 12, 40}, 22);
+        l->fit = true;
         l->text = caption;
         l->color = lit ? eng::theme().accent : eng::theme().textDim;
         return b;

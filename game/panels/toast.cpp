@@ -3,18 +3,26 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_tree.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
 // --- Toast ---
+
+namespace {
+constexpr float kToastPad = 48;  // room for the plate's ends
+}  // namespace
 
 Toast::Toast(std::string text) : eng::Label("提示框", std::move(text)) {
     mouse = Mouse::Ignore;  // a passing toast never takes a tap meant for the button under it
 }
 
 void Toast::onEnter() {
+    // The band is a place on the screen, whatever layer or panel the toast was made on.
+    if (eng::Node* p = parent()) position = eng::Vec2{position.x, kToastTop} - eng::Vec2{0, p->globalPosition().y};
     if (eng::SceneTree* t = tree()) t->report("toast", text);
 }
 
@@ -34,7 +42,7 @@ void Toast::update(double dt) {
 
 void Toast::draw(eng::Renderer& r) {
     eng::Rect g = globalRect();
-    eng::Vec2 m = r.measureText(text, fontSize);
+    eng::Vec2 m = r.measureText(text, fittedFontSize(r));
     const float padX = 28, padY = 10;
     eng::Rect plate{g.x + (g.w - m.x) / 2 - padX, g.y + (g.h - m.y) / 2 - padY, m.x + 2 * padX, m.y + 2 * padY};
     uint8_t a = color.a;
@@ -45,9 +53,11 @@ void Toast::draw(eng::Renderer& r) {
 
 std::unique_ptr<Toast> makeToast(std::string text) {
     auto t = std::make_unique<Toast>(std::move(text));
-    t->setRect({0, 600, 720, 64});
+    t->setRect({kToastPad, kToastTop, 720 - 2 * kToastPad, 64});
     t->align = eng::Align::Center;
     t->fontSize = 32;
+    t->fit = true;  // a long message in smaller type, never past its plate
+    t->minFontSize = 16;
     t->color = eng::Color::rgb(0xFFF4D6);
     t->outline = eng::Color::rgb(0x000000, 204);
     return t;
@@ -57,9 +67,11 @@ std::unique_ptr<Toast> makeToast(std::string text) {
 
 FloatingText::FloatingText(std::string name, eng::Color colour) : eng::Label(std::move(name)) {
     mouse = Mouse::Ignore;
-    size = {200, 40};
+    size = {kEnemyLane, kLaneHeight};
     align = eng::Align::Center;
-    fontSize = 28;
+    fontSize = 26;
+    fit = true;
+    minFontSize = 12;
     color = colour;
     outline = eng::Color::rgb(0x000000, 180);
     timer_ = make<eng::Timer>("删除计时器", kLifetime, true, true);
@@ -80,12 +92,74 @@ FloatingText::FloatingText(std::string name, eng::Color colour) : eng::Label(std
     });
 }
 
-void FloatingText::onEnter() { showText(); }
+void FloatingText::onEnter() {
+    showText();
+    takeLane();
+}
 
 void FloatingText::showText() { text = num; }
 
 void FloatingText::fixedUpdate(double dt) {
     position += Direction * static_cast<float>(static_cast<double>(Speed) * dt);
+}
+
+eng::Vec2 FloatingText::centreAt(eng::Vec2 stagger) const {
+    return {position.x + kAnchor.x + stagger.x, position.y + kAnchor.y - kLift + stagger.y};
+}
+
+eng::Rect FloatingText::shownRect() const {
+    eng::Vec2 c = centreAt(stagger_);
+    eng::Vec2 base = parent() ? parent()->globalPosition() : eng::Vec2{};
+    return {base.x + c.x - size.x / 2, base.y + c.y - size.y / 2, size.x, size.y};
+}
+
+float FloatingText::textWidth() const {
+    // A generous estimate (the drawn type is at most this wide); a long text shrinks to the lane.
+    return std::min(size.x, eng::estimateText(text, fontSize).x);
+}
+
+void FloatingText::takeLane() {
+    eng::Node* layer = parent();
+    if (!layer) return;
+    size.x = layer->name() == "UI图层" ? kHeroLane : kEnemyLane;
+    // The lowest start clear of this actor's other texts, in the middle of the lane or to either
+    // side where a short number leaves room; when there is none, the one farthest from them.
+    const float w = textWidth(), side = std::max(0.f, (size.x - w) / 2);
+    eng::Vec2 best{}, tried{};
+    float bestGap = -1;
+    for (float up = 0; up <= kMaxStagger; up += kStaggerStep) {
+        for (float dx : {0.f, -side, side}) {
+            tried = {dx, -up};
+            eng::Vec2 c = centreAt(tried);
+            float gap = 1e9f;
+            for (const auto& n : layer->children()) {
+                auto* other = dynamic_cast<const FloatingText*>(n.get());
+                if (!other || other == this || other->isQueuedForRemoval()) continue;
+                eng::Vec2 o = other->centreAt(other->stagger_);
+                if (std::abs(o.x - c.x) >= (w + other->textWidth()) / 2) continue;
+                gap = std::min(gap, std::abs(o.y - c.y));
+            }
+            if (gap >= kLine) {
+                stagger_ = tried;
+                return;
+            }
+            if (gap > bestGap) {
+                bestGap = gap;
+                best = tried;
+            }
+            if (side <= 0) break;
+        }
+    }
+    stagger_ = best;
+}
+
+void FloatingText::draw(eng::Renderer& r) {
+    eng::Rect box = shownRect();
+    const int at = fittedFontSize(r);
+    eng::Vec2 m = r.measureText(text, at);
+    eng::Vec2 topLeft{std::round(box.x + (box.w - m.x) / 2), std::round(box.y + (box.h - m.y) / 2)};
+    if (outline.a) r.drawText(text, topLeft + eng::Vec2{2, 2}, at, outline);
+    r.drawText(text, topLeft, at, color);
 }
 
 std::unique_ptr<FloatingText> make红色飘浮字体() {

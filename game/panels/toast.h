@@ -14,8 +14,8 @@
 
 namespace game {
 
-// 提示框: rises 120 px/s from where its template puts it, fades out, and removes itself when its
-// animation has played once.
+// 提示框: rises 120 px/s from the toast band at the top of the screen, where no panel lies, fades
+// out, and removes itself when its animation has played once.
 class Toast : public eng::Label {
 public:
     static constexpr float kRiseSpeed = 120;     // px per second of frame time
@@ -33,14 +33,26 @@ private:
     double elapsed_ = 0;
     bool finished_ = false;
 };
-std::unique_ptr<Toast> makeToast(std::string text);  // the toast template, placed mid-screen
+std::unique_ptr<Toast> makeToast(std::string text);  // the toast template, in the toast band
 
 // 红色飘浮字体 / 绿色飘浮字体: shows `num`, moves by Direction × Speed in fixed updates, and
-// removes itself when its delete timer runs out. The text box is 200×40 with the text centred;
-// its position is the box's top-left corner.
+// removes itself when its delete timer runs out. Its creator places it as the top-left corner of
+// a 200×40 box centred where the text belongs; the template draws the text in its actor's lane:
+// a box kLaneHeight tall and as wide as the lane, lifted clear of the actor's name label, the type
+// shrunk to fit a long number. A text that would start on top of another of the same actor starts
+// beside it in the lane, or higher (at most kMaxStagger up): at the lowest place clear of the
+// others, so successive numbers stay readable.
 class FloatingText : public eng::Label {
 public:
-    static constexpr double kLifetime = 0.8;  // the delete timer
+    static constexpr double kLifetime = 0.45;     // the delete timer: 90 px of rise
+    static constexpr eng::Vec2 kAnchor{100, 20};  // the given position to the text's centre
+    static constexpr float kLift = 6;             // the centre sits this much above the anchor
+    static constexpr float kLaneHeight = 32;
+    static constexpr float kLine = 30;            // one line: the type's ink is under 24 px tall
+    static constexpr float kMaxStagger = 110;
+    static constexpr float kStaggerStep = 6;
+    static constexpr float kHeroLane = 84;    // a hero's column (its layer is UI图层)
+    static constexpr float kEnemyLane = 68;   // an enemy's or a boss's
 
     explicit FloatingText(std::string name, eng::Color colour);
 
@@ -49,15 +61,23 @@ public:
     int64_t Speed = 200;
 
     eng::Timer* deleteTimer() const { return timer_; }
+    eng::Vec2 stagger() const { return stagger_; }  // where it started, from its lane's first place
+    // Where the text is drawn now, in canvas pixels.
+    eng::Rect shownRect() const;
 
     void onEnter() override;
     void fixedUpdate(double dt) override;
+    void draw(eng::Renderer& r) override;
 
 protected:
     virtual void showText();  // what entering play shows
 
 private:
+    void takeLane();
+    eng::Vec2 centreAt(eng::Vec2 stagger) const;  // in the parent's coordinates
+    float textWidth() const;                       // about as wide as it will be drawn
     eng::Timer* timer_ = nullptr;
+    eng::Vec2 stagger_;
 };
 std::unique_ptr<FloatingText> make红色飘浮字体();
 std::unique_ptr<FloatingText> make绿色飘浮字体();

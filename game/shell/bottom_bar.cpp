@@ -3,10 +3,12 @@
 #include "game/panels/settings_panels.h"
 #include "game/panels/gift_codes.h"
 #include "game/shell/frame_art.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
-BottomBar::BottomBar(PanelFactories panels) : eng::Control("底部按钮", {720, 100}), panels_(std::move(panels)) {
+BottomBar::BottomBar(PanelFactories panels)
+    : eng::Control("底部按钮", {720, 1280 - kBottomBarTop}), panels_(std::move(panels)) {
     mouse = Mouse::Ignore;
     fields().add("面板父节点", [this] { return 面板父节点 ? eng::Json(面板父节点->path()) : eng::Json(nullptr); });
 }
@@ -45,15 +47,15 @@ PanelFactories bottomBarFactories(GameState& state) {
 std::unique_ptr<BottomBar> build底部按钮(GameState& state) { return build底部按钮(bottomBarFactories(state)); }
 
 std::unique_ptr<BottomBar> build底部按钮(PanelFactories panels) {
-    constexpr eng::Vec2 kButton{156, 72};
+    constexpr eng::Vec2 kButton{156, kTouch};
     auto bar = std::make_unique<BottomBar>(panels);
-    bar->position = {0, 1180};
+    bar->position = {0, kBottomBarTop};
     BottomBar* self = bar.get();
     const float gap = (bar->size.x - float(panels.size()) * kButton.x) / float(panels.size() + 1);
     float x = gap;
     for (auto& [name, factory] : panels) {
         auto* b = bar->add(std::make_unique<ArtButton>(name, name, kButton, eng::Color::rgb(0xa8402c)));
-        b->position = {x, 16};
+        b->position = {x, (bar->size.y - kButton.y) / 2};
         b->fontSize = 28;
         std::string n = name;
         b->pressed.connect(self->life(), [self, n] { self->打开(n); });

@@ -29,7 +29,7 @@ private:
 // The bar's buttons and their panels, as the game has them now.
 PanelFactories bottomBarFactories(GameState& state);
 
-// The bar as the main scene places it (y 1180 to 1280).
+// The bar as the main scene places it, along the bottom edge.
 std::unique_ptr<BottomBar> build底部按钮(GameState& state);
 std::unique_ptr<BottomBar> build底部按钮(PanelFactories panels);
 

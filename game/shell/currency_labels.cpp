@@ -12,7 +12,9 @@ CurrencyLabel::CurrencyLabel(std::string name, const int64_t& value) : eng::Labe
 
 namespace {
 
-constexpr eng::Vec2 kPillSize{164, 56};
+// Wide enough for the largest figure a 64-bit count holds (19 digits) at a readable size.
+constexpr eng::Vec2 kPillSize{340, 50};
+constexpr float kPillGap = 12;
 constexpr eng::Color kPillBase = eng::Color::rgb(0x1a2234);
 
 // One pill: a framed backdrop, the currency's icon at its left end, the figure beside it.
@@ -21,16 +23,18 @@ void addPill(eng::Control& bar, const char* pillName, float x, const char* iconK
     auto* pill = bar.make<eng::Control>(pillName, kPillSize);
     pill->position = {x, 0};
     pill->mouse = eng::Control::Mouse::Ignore;
-    pill->add(std::make_unique<ArtImage>("底框", "frame/pill", [] {
+    pill->add(std::make_unique<ArtImage>("底框", "frame/pill:340x50", [] {
         return art::makePanel(int(kPillSize.x), int(kPillSize.y), kPillBase, kGoldTrim);
     }))->setRect({0, 0, kPillSize.x, kPillSize.y});
     icon.size = 96;
     icon.background = eng::Color::rgb(0x243050);
     pill->add(std::make_unique<ArtImage>("图标", iconKey, [icon] { return art::makeIcon(icon); }))
-        ->setRect({6, 6, 44, 44});
-    label->setRect({56, 0, kPillSize.x - 64, kPillSize.y});
+        ->setRect({6, 5, 40, 40});
+    label->setRect({54, 0, kPillSize.x - 66, kPillSize.y});
     label->align = eng::Align::Left;
     label->fontSize = 28;
+    label->fit = true;  // the full figure, in smaller type when it is long
+    label->minFontSize = 14;
     label->color = eng::Color::rgb(0xfff4d6);
     label->outline = eng::Color::rgb(0x000000, 150);
     pill->add(std::move(label));
@@ -39,12 +43,12 @@ void addPill(eng::Control& bar, const char* pillName, float x, const char* iconK
 }  // namespace
 
 std::unique_ptr<eng::Control> build货币栏(GameState& state) {
-    auto bar = std::make_unique<eng::Control>("货币栏", eng::Vec2{2 * kPillSize.x + 12, kPillSize.y});
-    bar->position = {14, 38};
+    auto bar = std::make_unique<eng::Control>("货币栏", eng::Vec2{2 * kPillSize.x + kPillGap, kPillSize.y});
+    bar->position = {14, 42};
     bar->mouse = eng::Control::Mouse::Ignore;
     addPill(*bar, "红宝石栏", 0, "frame/icon/ruby", art::itemIcon(art::ItemShape::Gem, eng::Color::rgb(0xe0304a)),
             std::make_unique<CurrencyLabel>("num", state.HeroData.红宝石数量));
-    addPill(*bar, "金石栏", kPillSize.x + 12, "frame/icon/gold",
+    addPill(*bar, "金石栏", kPillSize.x + kPillGap, "frame/icon/gold",
             art::itemIcon(art::ItemShape::Ingot, eng::Color::rgb(0xf0c040)),
             std::make_unique<CurrencyLabel>("num_2", state.HeroData.金石));
     return bar;

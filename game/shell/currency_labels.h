@@ -21,7 +21,7 @@ private:
     const int64_t& value_;
 };
 
-// The left half of the top strip: the ruby pill with num and the gold-stone pill with num_2.
+// The lower row of the top strip: the ruby pill with num and the gold-stone pill with num_2.
 std::unique_ptr<eng::Control> build货币栏(GameState& state);
 
 }  // namespace game

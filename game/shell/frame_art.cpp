@@ -1,5 +1,7 @@
 #include "game/shell/frame_art.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/art/ui.h"
@@ -46,15 +48,31 @@ eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base
 // --- ArtButton ---
 
 ArtButton::ArtButton(std::string name, std::string text, eng::Vec2 s, eng::Color face, eng::Color trim)
-    : eng::ImageButton(std::move(name)), face(face), trim(trim) {
+    : eng::ImageButton(std::move(name)), face(face), trim(trim), faceSize(s) {
     this->text = std::move(text);
-    size = s;
+    size = {std::max(s.x, kTouch), std::max(s.y, kTouch)};
+}
+
+eng::Rect ArtButton::faceRect() const {
+    eng::Rect g = globalRect();
+    float w = std::min(faceSize.x, g.w), h = std::min(faceSize.y, g.h);
+    return {g.x + std::round((g.w - w) / 2), g.y + std::round((g.h - h) / 2), w, h};
 }
 
 void ArtButton::onEnter() {
-    normal = buttonArt(tree(), size, art::ButtonState::Normal, face, trim);
-    pressedImage = buttonArt(tree(), size, art::ButtonState::Pressed, face, trim);
-    disabledImage = buttonArt(tree(), size, art::ButtonState::Disabled, face, trim);
+    normal = buttonArt(tree(), faceSize, art::ButtonState::Normal, face, trim);
+    pressedImage = buttonArt(tree(), faceSize, art::ButtonState::Pressed, face, trim);
+    disabledImage = buttonArt(tree(), faceSize, art::ButtonState::Disabled, face, trim);
+}
+
+void ArtButton::draw(eng::Renderer& r) {
+    eng::Rect f = faceRect();
+    eng::ImagePtr img = normal;
+    if (disabled && disabledImage) img = disabledImage;
+    else if (held && pressedImage) img = pressedImage;
+    if (img) r.drawImage(*img, f);
+    if (hovered && !disabled) r.strokeRect(f, eng::theme().accent, 2);
+    drawCaption(r, f);
 }
 
 // --- TabButton ---
@@ -64,21 +82,21 @@ TabButton::TabButton(std::string name, std::string text, eng::Vec2 size)
 
 void TabButton::onEnter() {
     ArtButton::onEnter();
-    activeImage_ = buttonArt(tree(), size, art::ButtonState::Normal, kTabLit, kGoldTrim);
+    activeImage_ = buttonArt(tree(), faceSize, art::ButtonState::Normal, kTabLit, kGoldTrim);
 }
 
 void TabButton::draw(eng::Renderer& r) {
     if (active && !held && !disabled && activeImage_) {
-        eng::Rect g = globalRect();
+        eng::Rect g = faceRect();
         r.drawImage(*activeImage_, g);
         textColor = eng::Color::rgb(0xfff6dc);
-        drawCaption(r);
+        drawCaption(r, g);
         // A bright bar under the lit tab ties it to the page below.
         r.fillRect({g.x + 14, g.y + g.h - 3, g.w - 28, 3}, eng::Color::rgb(0xfff0b0));
         return;
     }
     textColor = active ? eng::Color::rgb(0xfff6dc) : eng::Color::rgb(0xb9b4a8);
-    ImageButton::draw(r);
+    ArtButton::draw(r);
 }
 
 // --- ArtImage ---

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/ui/controls.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
@@ -15,13 +16,17 @@ inline constexpr eng::Color kGoldTrim = eng::Color::rgb(0xe8c35a);
 // is simply made.
 eng::ImagePtr cachedArt(eng::SceneTree* tree, const std::string& key, const std::function<eng::ImagePtr()>& make);
 
-// A framed button whose faces (normal, pressed, disabled) are generated for its size and colours
-// when it enters play. The caption is its text.
+// A framed button whose faces (normal, pressed, disabled) are generated for its face size and
+// colours when it enters play. The caption is its text. Its touch area (its size) is never under a
+// thumb's 88 px: a smaller face is drawn centred in it.
 class ArtButton : public eng::ImageButton {
 public:
-    ArtButton(std::string name, std::string text, eng::Vec2 size, eng::Color face, eng::Color trim = kGoldTrim);
+    ArtButton(std::string name, std::string text, eng::Vec2 faceSize, eng::Color face, eng::Color trim = kGoldTrim);
     eng::Color face, trim;
+    eng::Vec2 faceSize;
+    eng::Rect faceRect() const;  // where the face is drawn, in canvas pixels
     void onEnter() override;
+    void draw(eng::Renderer& r) override;
 };
 
 // A tab of a row of tabs: a framed button that looks lit while its page is the one shown.

@@ -4,6 +4,8 @@
 
 namespace game {
 
+Loader::Loader() : eng::Node("加载器") { fields().bind("target", target); }
+
 void Loader::onEnter() {
     if (!target.empty()) tree()->changeScene(target);
 }

@@ -10,7 +10,7 @@ namespace game {
 
 class Loader : public eng::Node {
 public:
-    Loader() : eng::Node("加载器") {}
+    Loader();
     std::string target;  // the scene to switch to; empty: none
 
     void onEnter() override;

@@ -12,6 +12,8 @@ LoginScreen::LoginScreen(SaveFolder& folder, Store& store)
     : eng::Node("tap登录"), folder_(folder), store_(store) {
     自动登录 = make<eng::Timer>("自动登录", kLoginWait, /*oneShot=*/true);
     自动登录->timeout.connect(life(), [this] { store_.startLogin(); });
+    fields().bind("是否第一次登录", 是否第一次登录);
+    fields().add("自动登录", [this] { return 自动登录 ? eng::Json(自动登录->path()) : eng::Json(); });
 }
 
 void LoginScreen::onEnter() {

@@ -8,9 +8,11 @@
 #include "game/save/second_save.h"
 #include "game/shell/closed_beta.h"
 #include "game/shell/frame.h"
+#include "game/shell/screen_layout.h"
 #include "game/shell/setup.h"
 #include "game/stages/positions.h"
 #include "game/stages/exploration.h"
+#include "game/stages/first_steps.h"
 
 namespace game {
 
@@ -32,7 +34,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     bg->fill = Color::rgb(0x121824);
     bg->borderWidth = 0;
     auto* field = scene->make<Panel>("战场");
-    field->setRect({0, 100, 720, 590});
+    field->setRect(kFieldRect);
     field->fill = Color::rgb(0x18202f);
     field->borderWidth = 0;
     // <stages:field>
@@ -41,15 +43,16 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(std::move(stages.敌人位置));
     // <deployment:field>
     scene->add(build角色位置(state));
+    scene->add(build新手提示(state));
 
     auto* strip = scene->make<Panel>("标题栏");
-    strip->setRect({0, 0, 720, 100});
+    strip->setRect({0, 0, 720, kExploreRowTop - 4});
     strip->fill = Color::rgb(0x1e2738);
     strip->border = theme().frame;
     strip->borderWidth = 2;
     auto* name = scene->make<Label>("游戏名", "苍岚盟誓");
-    name->setRect({14, 4, 340, 30});  // a caption over the currencies; the stage title has the right half
-    name->align = Align::Center;
+    name->setRect({14, 4, 180, 36});  // a caption over the currencies; the stage title has the rest of the row
+    name->align = Align::Left;
     name->fontSize = 22;
     name->color = theme().accent;
     name->outline = Color::rgb(0x000000, 160);
@@ -61,13 +64,14 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(std::move(stages.探索));
     scene->add(std::move(stages.停止探索));
 
+    // The log holds whole lines only, four of them, with the status line under them.
     auto* logBack = scene->make<Panel>("战斗记录背景");
-    logBack->setRect({6, 686, 708, 184});
+    logBack->setRect({6, kLogTop, 708, kTabFrameTop - kLogTop});
     logBack->fill = Color::rgb(0x0c1018, 220);
     logBack->border = theme().frame.withAlpha(160);
     logBack->borderWidth = 1;
-    scene->add(buildBattleLog(state))->setRect({10, 690, 700, 150});
-    scene->add(buildBattleStatusLine(state))->setRect({10, 842, 700, 28});
+    scene->add(buildBattleLog(state));
+    scene->add(buildBattleStatusLine(state));
     // <frame:lower>
     scene->add(build背景(state));
     scene->add(build底部按钮(state))->面板父节点 = uiDown;

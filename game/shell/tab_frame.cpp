@@ -1,6 +1,7 @@
 #include "game/shell/tab_frame.h"
 
 #include "game/panels/item_bag.h"
+#include "game/shell/screen_layout.h"
 #include "game/panels/soul_grid.h"
 #include "game/stages/hero_bag.h"
 #include "game/stages/lineup.h"
@@ -9,11 +10,12 @@ namespace game {
 
 namespace {
 
-constexpr eng::Vec2 kFrameSize{720, 310};
-constexpr eng::Rect kRowArea{10, 2, 700, 60};       // the tab row's drag area
-constexpr eng::Vec2 kTabSize{134, 56};
+constexpr eng::Vec2 kFrameSize{720, kBottomBarTop - kTabFrameTop};
+constexpr eng::Rect kRowArea{10, 2, 700, kTouch};  // the tab row's drag area
+constexpr eng::Vec2 kTabSize{134, kTouch};
 constexpr float kTabGap = 7.5f;
-constexpr eng::Rect kGridArea{10, 65, 700, 245};  // the grids' area: y 935 to 1180 on screen
+// The grids' area: two whole rows of 90 px slots; a longer grid shows its scroll bar.
+constexpr eng::Rect kGridArea{10, kRowArea.y + kRowArea.h + 4, 700, kFrameSize.y - (kRowArea.y + kRowArea.h + 4)};
 
 eng::Json pathOf(const eng::Node* n) { return n ? eng::Json(n->path()) : eng::Json(nullptr); }
 
@@ -97,7 +99,7 @@ std::unique_ptr<TabFrame> build背景(GameState& state) { return build背景(bui
 
 std::unique_ptr<TabFrame> build背景(FrameGrids grids) {
     auto frame = std::make_unique<TabFrame>(kFrameSize);
-    frame->position = {0, 870};
+    frame->position = {0, kTabFrameTop};
 
     // The tab row, the first child of its drag area.
     auto* rowArea = frame->add(std::make_unique<ButtonRowScrollArea>(eng::Vec2{kRowArea.w, kRowArea.h}));
@@ -107,7 +109,7 @@ std::unique_ptr<TabFrame> build背景(FrameGrids grids) {
     float x = 0;
     for (const TabEntry& t : kTabs) {
         auto* b = row->add(std::make_unique<TabButton>(t.button, t.button, kTabSize));
-        b->position = {x, 2};
+        b->position = {x, 0};
         frame->addTab(*b, t.grid);
         x += kTabSize.x + kTabGap;
     }
@@ -116,6 +118,9 @@ std::unique_ptr<TabFrame> build背景(FrameGrids grids) {
     // The grids' area with its five grids; the hero bag shows at entry.
     auto* area = frame->add(std::make_unique<GridScrollArea>(eng::Vec2{kGridArea.w, kGridArea.h}));
     area->position = {kGridArea.x, kGridArea.y};
+    area->barWidth = 8;
+    area->barColor = kGoldTrim.withAlpha(220);
+    area->barTrack = eng::Color::rgb(0x000000, 120);
     eng::Node* soul = grids.兽魂.get();
     eng::Node* items = grids.物品背包格子.get();
     for (auto* g : {&grids.英雄背包格子, &grids.物品背包格子, &grids.兽魂, &grids.查看阵容, &grids.查看兽魂}) {

@@ -56,7 +56,8 @@ struct FrameGrids {
 };
 FrameGrids buildFrameGrids(GameState& state);
 
-// The frame as the main scene places it (y 870 to 1180), with the hero bag showing.
+// The frame as the main scene places it (between the log and the bottom bar), with the hero bag
+// showing.
 std::unique_ptr<TabFrame> build背景(GameState& state);
 std::unique_ptr<TabFrame> build背景(FrameGrids grids);
 

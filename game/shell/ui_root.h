@@ -14,6 +14,12 @@ public:
 
     explicit UiRoot(GameState& state) : eng::OverlayLayer("ui_down", kLayer), state_(state) {}
     void onEnter() override { state_.Hero.SceneUI = this; }
+    // Every panel on the UI root is modal: one whose template did not shade the screen under it
+    // gets its shade here, before the frame is drawn.
+    void update(double) override {
+        for (auto& c : children())
+            if (auto* p = dynamic_cast<eng::Panel*>(c.get())) p->makeModal();
+    }
 
 private:
     GameState& state_;

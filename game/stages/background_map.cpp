@@ -1,6 +1,7 @@
 #include "game/stages/background_map.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/shell/screen_layout.h"
 #include "game/stages/stage_menu.h"
 #include "game/stages/stage_table.h"
 #include "game/state/game_state.h"
@@ -9,8 +10,8 @@ namespace game {
 
 namespace {
 
-constexpr float kFieldTop = 170;
-constexpr int kFieldW = 720, kFieldH = 520;
+constexpr float kFieldTop = kFieldRect.y;
+constexpr int kFieldW = int(kFieldRect.w), kFieldH = int(kFieldRect.h);
 
 using eng::Color;
 using S = art::Scenery;

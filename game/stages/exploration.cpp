@@ -5,6 +5,7 @@
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
 #include "game/shell/music.h"
+#include "game/shell/screen_layout.h"
 #include "game/shell/startup.h"
 #include "game/stages/background_map.h"
 #include "game/stages/spawner.h"
@@ -88,6 +89,7 @@ StopExploringPanel::StopExploringPanel(GameState& state) : eng::Panel("停止探
     fill = Color::rgb(0x1E2740);
     border = theme().frame;
     borderWidth = 3;
+    makeModal();
 
     auto* title = make<Label>("标题", "停止探索");
     title->setRect({0, 22, 540, 50});
@@ -101,11 +103,11 @@ StopExploringPanel::StopExploringPanel(GameState& state) : eng::Panel("停止探
     message->fontSize = 28;
 
     确定 = make<FaceButton>("确定", "确定", kStopFace);
-    确定->setRect({60, 236, 190, 72});
+    确定->setRect({60, 226, 190, kTouch});
     确定->fontSize = 30;
     确定->pressed.connect(life(), [this] { _on_确定_pressed(); });
     close = make<FaceButton>("close", "取消", kMenuFace);
-    close->setRect({290, 236, 190, 72});
+    close->setRect({290, 226, 190, kTouch});
     close->fontSize = 30;
     close->pressed.connect(life(), [this] { _on_close_pressed(); });
 }
@@ -117,10 +119,9 @@ void StopExploringPanel::draw(eng::Renderer& r) {
     const int w = static_cast<int>(g.w), h = static_cast<int>(g.h);
     eng::ImagePtr img = stored(tree(), "stages/panel/" + std::to_string(w) + "x" + std::to_string(h),
                                [&] { return art::makePanel(w, h); });
-    if (img)
-        r.drawImage(*img, g);
-    else
-        eng::Panel::draw(r);
+    if (!img) return eng::Panel::draw(r);
+    drawShade(r);
+    r.drawImage(*img, g);
 }
 
 void StopExploringPanel::_on_确定_pressed() {
@@ -190,15 +191,16 @@ StageElements buildStageElements(GameState& state, MusicElement* music) {
     e.探索 = build探索(state);
 
     e.显示标题 = std::make_unique<StageTitle>();
-    e.显示标题->setRect({370, 22, 340, 60});
-    e.显示标题->align = eng::Align::Center;
-    e.显示标题->fontSize = 34;
+    e.显示标题->setRect({200, 2, 506, 40});
+    e.显示标题->align = eng::Align::Right;
+    e.显示标题->fontSize = 32;
+    e.显示标题->fit = true;
     e.显示标题->color = eng::theme().accent;
     e.显示标题->outline = eng::Color::rgb(0x000000, 170);
 
     e.停止探索 = std::make_unique<StopExploringButton>(state);
-    e.停止探索->setRect({450, 108, 260, 56});
-    e.停止探索->fontSize = 28;
+    e.停止探索->setRect(kStopButtonRect);
+    e.停止探索->fontSize = 30;
 
     e.战斗失败 = std::make_unique<DefeatWatch>(state);
 

@@ -8,6 +8,7 @@
 #include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
 #include "game/panels/hero_panel.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
@@ -160,8 +161,8 @@ void HeroBagGrid::打开英雄面板(int k) {
 
 std::unique_ptr<eng::Node> build英雄背包格子(GameState& state) {
     auto grid = std::make_unique<HeroBagGrid>(state);
-    grid->separation = {10, 10};
-    grid->position = {5, 22};
+    grid->separation = kGridSeparation;
+    grid->position = kGridOrigin;
     for (int i = 0; i < HeroBagGrid::kCells; ++i) {
         auto* cell = grid->make<eng::ImageButton>(std::to_string(i));
         cell->size = {kCellSize, kCellSize};

@@ -4,11 +4,12 @@
 #include "game/art/ui.h"
 #include "game/stages/deploy.h"
 #include "game/stages/hero_bag.h"
+#include "game/shell/screen_layout.h"
 
 namespace game {
 
 namespace {
-constexpr float kSlotW = 150, kSlotH = 196, kPicture = 130;
+constexpr float kSlotW = 150, kSlotH = 188, kPicture = 124;  // two rows of the well, no more
 }
 
 LineupView::LineupView(GameState& state) : eng::Grid("查看阵容", 4), state_(state) {
@@ -88,7 +89,7 @@ void LineupView::_on_down_pressed() {
 
 std::unique_ptr<eng::Node> build查看阵容(GameState& state) {
     auto view = std::make_unique<LineupView>(state);
-    view->position = {21, 22};
+    view->position = {21, kGridOrigin.y};
     view->separation = {16, 0};
     // Child order is the row on screen: left, centre, right, then the button.
     struct Slot {

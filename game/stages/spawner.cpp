@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_tree.h"
+#include "game/shell/screen_layout.h"
 #include "game/battle/boss_actor.h"
 #include "game/battle/enemy_actor.h"
 #include "game/stages/stage_menu.h"
@@ -83,7 +84,7 @@ void EnemySpawner::运行关卡(const StageRow& row) {
             创建Boos(row.boss);
         }
     }
-    showWave();  // the text says where the stage stands now; the bar lags a tick behind it
+    showWave();
 }
 
 void EnemySpawner::创建Boos(const std::string& kind) {
@@ -107,9 +108,11 @@ void EnemySpawner::创建Boos(const std::string& kind) {
 }
 
 void EnemySpawner::showWave() {
-    if (!waveText_) return;
-    waveText_->text = 当前波次 > 最大波次 ? std::string("首领战")
-                                           : "波次 " + std::to_string(当前波次) + "/" + std::to_string(最大波次);
+    if (!waveText_ || !进度条) return;
+    // The label reads the bar itself, so the two never disagree: the boss's wave fills it.
+    const int64_t value = static_cast<int64_t>(进度条->value());
+    const int64_t top = static_cast<int64_t>(进度条->maxValue);
+    waveText_->text = "首领进度 " + std::to_string(value) + "/" + std::to_string(top);
 }
 
 std::unique_ptr<EnemySpawner> build敌人位置(GameState& state) {
@@ -118,19 +121,20 @@ std::unique_ptr<EnemySpawner> build敌人位置(GameState& state) {
 
     // The boss-approach row along the top of the field, hidden until a stage runs.
     auto* row = spawner->make<Panel>("遇到Boos的进度条");
-    row->setRect({10, 176, 700, 40});
+    row->setRect(kWaveRowRect);
     row->fill = Color::rgb(0x0c1018, 170);
     row->border = theme().frame.withAlpha(140);
     row->borderWidth = 1;
     row->mouse = Control::Mouse::Ignore;
     row->visible = false;
     auto* text = row->make<Label>("波次");
-    text->setRect({12, 0, 150, 40});
-    text->fontSize = 22;
+    text->setRect({12, 0, 196, kWaveRowRect.h});
+    text->fontSize = 24;
+    text->fit = true;
     text->color = theme().text;
     text->outline = Color::rgb(0x000000, 180);
-    auto* bar = row->make<ProgressBar>("进度条", Vec2{430, 16});
-    bar->position = {166, 12};
+    auto* bar = row->make<ProgressBar>("进度条", Vec2{kWaveRowRect.w - 316, 16});
+    bar->position = {216, 12};
     bar->minValue = 0;
     bar->maxValue = static_cast<double>(EnemySpawner::kMaxWave + 1);  // the boss's wave fills it
     bar->step = 1;
@@ -138,7 +142,7 @@ std::unique_ptr<EnemySpawner> build敌人位置(GameState& state) {
     bar->back = Color::rgb(0x20232A, 230);
     bar->mouse = Control::Mouse::Ignore;
     auto* boss = row->make<Label>("Boss", "BOSS");
-    boss->setRect({606, 0, 84, 40});
+    boss->setRect({kWaveRowRect.w - 94, 0, 84, kWaveRowRect.h});
     boss->align = Align::Center;
     boss->fontSize = 24;
     boss->color = Color::rgb(0xFF5A4A);
@@ -149,8 +153,10 @@ std::unique_ptr<EnemySpawner> build敌人位置(GameState& state) {
     spawner->showWave();
 
     // Spawn markers on the right half, where the enemies' feet stand: the front one first, since
-    // the boss and a lone enemy take it most often.
-    const Vec2 places[] = {{480, 545}, {625, 455}, {630, 635}};
+    // the boss and a lone enemy take it most often. Each enemy has a column of its own for its
+    // floating numbers, and the middle one stands further back, so its name label sits above its
+    // neighbours' and theirs clear of it.
+    const Vec2 places[] = {kEnemyMarkers[0], kEnemyMarkers[1], kEnemyMarkers[2]};
     for (size_t i = 0; i < std::size(places); ++i) {
         auto* m = spawner->make<Node>(std::to_string(i));
         m->position = places[i];

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/shell/music.h"
+#include "game/shell/screen_layout.h"
 #include "game/stages/exploration.h"
 #include "game/stages/spawner.h"
 #include "game/state/game_state.h"
@@ -101,8 +102,9 @@ void StageMenu::draw(eng::Renderer& r) {
 
 std::unique_ptr<StageMenu> build探索(GameState& state) {
     auto menu = std::make_unique<StageMenu>(state);
-    menu->setRect({10, 108, 400, 56});
-    menu->fontSize = 28;
+    menu->setRect(kExploreMenuRect);
+    menu->fontSize = 30;
+    menu->itemHeight = kTouch;  // each entry of the list is a thumb's target too
     return menu;
 }
 

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/scene_tree.h"
 #include "game/panels/settings_panels.h"
 #include "game/shell/game.h"
@@ -108,6 +110,22 @@ TEST_F(SettingsPanelsTest, VolumeSetsTheBusInDecibelsAndReopensAtTheWholeNumber)
     again->滑块->setValueByUser(-500);
     EXPECT_DOUBLE_EQ(tree.audio().masterDb(), game::VolumePanel::kMinDb);
     EXPECT_EQ(st.HeroData.音效数值, int64_t(game::VolumePanel::kMinDb));
+}
+
+// The label says how far along the slider is; the value stays in decibels. The mixer has 128
+// steps, and no position of the slider rounds to silence.
+TEST_F(SettingsPanelsTest, VolumeShowsThePercentOfItsTravelAndEveryPositionIsHeard) {
+    auto* p = ui->add(game::build音效调节(st));
+    const std::pair<double, const char*> moves[] = {
+        {-12.5, "主音量：69%"}, {-20, "主音量：50%"}, {game::VolumePanel::kMinDb, "主音量：0%"}, {0, "主音量：100%"}};
+    EXPECT_EQ(p->数值->text, "主音量：100%");
+    for (const auto& [db, label] : moves) {
+        p->滑块->setValueByUser(db);
+        EXPECT_DOUBLE_EQ(tree.audio().masterDb(), db);
+        EXPECT_EQ(p->数值->text, label) << db;
+    }
+    for (double db = game::VolumePanel::kMinDb; db <= game::VolumePanel::kMaxDb; db += game::VolumePanel::kStepDb)
+        EXPECT_GE(std::lround(eng::dbToGain(db) * 128), 1) << db << " dB is silent";
 }
 
 TEST_F(SettingsPanelsTest, AFreshGameOpensTheVolumeAtZero) {
