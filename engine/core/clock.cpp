@@ -25,9 +25,9 @@ double SystemClock::unixTime() const {
     return duration<double>(system_clock::now().time_since_epoch()).count() + offset_;
 }
 
-void SystemClock::set(double unix) {
+void SystemClock::set(double unixSeconds) {
     offset_ = 0;
-    offset_ = unix - unixTime();
+    offset_ = unixSeconds - unixTime();
 }
 
 }  // namespace eng

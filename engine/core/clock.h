@@ -14,7 +14,7 @@ public:
     virtual ~Clock() = default;
     virtual double unixTime() const = 0;
     virtual void advance(double seconds) {}  // game time passing (headless clocks follow it)
-    virtual void set(double unix) {}
+    virtual void set(double unixSeconds) {}
     virtual void shift(double seconds) {}
     LocalDate localDate() const;  // in the TZ of the process
     virtual std::string deviceId() const;
@@ -24,7 +24,7 @@ public:
 class SystemClock : public Clock {
 public:
     double unixTime() const override;
-    void set(double unix) override;
+    void set(double unixSeconds) override;
     void shift(double seconds) override { offset_ += seconds; }
 
 private:
@@ -37,7 +37,7 @@ public:
     explicit ManualClock(double start) : now_(start) {}
     double unixTime() const override { return now_; }
     void advance(double s) override { now_ += s; }
-    void set(double unix) override { now_ = unix; }
+    void set(double unixSeconds) override { now_ = unixSeconds; }
     void shift(double s) override { now_ += s; }
 
 private:

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/core/real_text.h"
 #include "engine/driver/json_text.h"
 #include "engine/driver/node_path.h"
 #include "engine/ui/controls.h"
@@ -48,7 +49,7 @@ long long wholeNumber(const std::string& s, const char* what) {
 
 double realNumber(const std::string& s, const char* what) {
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [p, ec] = realFromChars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc() && p == s.data() + s.size() && std::isfinite(v)) return v;
     if (ec == std::errc::result_out_of_range) throw ScriptError{std::string(what) + " out of range: " + echo(s)};
     throw ScriptError{std::string(what) + " must be a number, not " + jsonQuoted(echo(s))};
@@ -72,25 +73,44 @@ std::string nodeList(const std::vector<Node*>& nodes, bool withType) {
     return s;
 }
 
+// Candidates as a script can name them ("每日福利#1/领取"), each with where it is in the tree.
+std::string pickList(const std::vector<PathSegment>& path, const std::vector<Node*>& nodes) {
+    std::vector<std::string> forms = pickForms(path, nodes);
+    std::string s;
+    for (size_t i = 0; i < nodes.size() && i < kMaxListed; ++i) {
+        if (i) s += ", ";
+        s += echo(forms[i]) + " (at " + nodes[i]->path() + ")";
+    }
+    if (nodes.size() > kMaxListed) s += ", and " + std::to_string(nodes.size() - kMaxListed) + " more";
+    return s;
+}
+
 // The one node of kind T at `path` that passes `keep`.
 template <class T>
 T* resolve(SceneTree& tree, const std::string& path, const std::string& kind,
            const std::function<bool(T&)>& keep = {}) {
-    auto names = pathNames(path);
-    if (names.empty()) throw ScriptError{"bad path " + jsonQuoted(echo(path))};
-    auto found = nodesAtPath(tree.root(), names, [&](Node& n) {
+    auto segments = parsePath(path, tree.root());
+    if (segments.empty()) throw ScriptError{"bad path " + jsonQuoted(echo(path))};
+    auto fits = [&](Node& n) {
         auto* t = dynamic_cast<T*>(&n);
         return t && (!keep || keep(*t));
-    });
+    };
+    auto found = nodesAtPath(tree.root(), segments, fits);
     if (found.size() == 1) return dynamic_cast<T*>(found.front());
-    if (found.empty()) {
-        // Name what is there instead, so a script author sees why it did not fit.
-        std::string msg = "no " + kind + " at " + echo(path);
-        auto others = nodesAtPath(tree.root(), names, {});
-        if (!others.empty()) msg += "; there is " + nodeList(others, true);
-        throw ScriptError{msg};
-    }
-    throw ScriptError{"more than one " + kind + " at " + echo(path) + ": " + nodeList(found, false)};
+    if (found.size() > 1)
+        throw ScriptError{"more than one " + kind + " at " + echo(path) + ": " + pickList(segments, found)};
+
+    // Name what is there instead, so a script author sees why it did not fit: first what the
+    // picks left out, then nodes of other kinds.
+    std::string msg = "no " + kind + " at " + echo(path);
+    auto unpicked = segments;
+    for (auto& s : unpicked) s.pick.reset();
+    auto all = nodesAtPath(tree.root(), unpicked, fits);
+    if (!all.empty())
+        msg += "; there " + std::string(all.size() == 1 ? "is " : "are ") + pickList(unpicked, all);
+    else if (auto others = nodesAtPath(tree.root(), unpicked, {}); !others.empty())
+        msg += "; there is " + nodeList(others, true);
+    throw ScriptError{msg};
 }
 
 // A state field: the registered field with the longest name that FIELD starts with, and the keys
@@ -115,13 +135,39 @@ FieldAt findField(const FieldTable& table, const std::string& name) {
 
 Json valueOf(const Field& f) { return f.get ? f.get() : Json(); }
 
-void printTree(std::ostream& out, Node& n, int depth) {
-    out << std::string(size_t(depth) * 2, ' ') << n.name() << ' ' << n.typeName() << ' '
-        << (n.visibleInTree() ? "visible" : "hidden");
-    if (auto* c = dynamic_cast<Control*>(&n); c && c->disabled) out << " disabled";
+// A coordinate in canvas pixels, as short as it reads exactly: 12, 12.5.
+std::string px(float v) {
+    char buf[32];
+    auto [p, ec] = realToChars(buf, buf + sizeof buf, v + 0.0f);  // no "-0"
+    return std::string(buf, p);
+}
+
+// Where taps can reach a node: the canvas, cut by every clipping node above it, as the tree's hit
+// test does.
+Rect clipAbove(const Node& n, Vec2 canvas) {
+    Rect clip{0, 0, canvas.x, canvas.y};
+    std::vector<const Node*> chain;
+    for (const Node* p = n.parent(); p; p = p->parent()) chain.push_back(p);
+    for (size_t i = chain.size(); i-- > 0;)
+        if (auto c = chain[i]->childClip()) clip = clip.intersection(*c);
+    return clip;
+}
+
+void printTree(std::ostream& out, Node& n, int depth, Rect clip) {
+    out << std::string(size_t(depth) * 2, ' ') << n.name() << ' ' << n.typeName();
+    const Control* c = n.asControl();
+    if (c && c->pressable()) out << " pressable";
+    const bool shown = n.visibleInTree();
+    out << (shown ? " visible" : " hidden");
+    if (c && c->disabled) out << " disabled";
+    if (c && shown) {
+        Rect r = c->globalRect().intersection(clip);
+        out << " [" << px(r.x) << ',' << px(r.y) << ',' << px(r.w) << ',' << px(r.h) << ']';
+    }
     if (auto text = n.shownText()) out << ' ' << jsonQuoted(*text);
     out << '\n';
-    for (size_t i = 0; i < n.children().size(); ++i) printTree(out, *n.children()[i], depth + 1);
+    if (auto own = n.childClip()) clip = clip.intersection(*own);
+    for (size_t i = 0; i < n.children().size(); ++i) printTree(out, *n.children()[i], depth + 1, clip);
 }
 
 }  // namespace
@@ -332,10 +378,48 @@ void ScriptDriver::cmdSelect(const Args& a) {
     if (!refused(tree_, *m, path)) m->pick(int(index));
 }
 
+namespace {
+// The length of the UTF-8 sequence at s[i], or 0 where the bytes are not one (overlong forms,
+// surrogates and values past U+10FFFF included).
+size_t utf8Sequence(std::string_view s, size_t i) {
+    auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k)
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+    unsigned char c1 = at(i + 1);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+        return 0;
+    return len;
+}
+
+// What typing TEXT leaves: a keyboard cannot type control characters (C0, DEL, C1), and the entry
+// takes characters only up to its length limit.
+std::string typedText(const TextEntry& entry, std::string_view text) {
+    std::string printable;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = utf8Sequence(text, i);
+        if (len == 0) throw ScriptError{"TEXT is not valid UTF-8"};
+        auto c = static_cast<unsigned char>(text[i]);
+        bool control = c < 0x20 || c == 0x7F || (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+        if (!control) printable.append(text.substr(i, len));
+        i += len;
+    }
+    // The entry's own rules, on an entry of the same limit, so a script gets what a keyboard gets.
+    TextEntry scratch;
+    scratch.maxLength = entry.maxLength;
+    scratch.insertText(printable);
+    return scratch.text;
+}
+}  // namespace
+
 void ScriptDriver::cmdType(const Args& a) {
     const std::string& path = a.words[0];
     auto* e = resolve<TextEntry>(tree_, path, "text entry");
-    if (!refused(tree_, *e, path)) e->setTextByUser(a.rest);
+    std::string text = typedText(*e, a.rest);
+    if (!refused(tree_, *e, path)) e->setTextByUser(text);
 }
 
 void ScriptDriver::cmdValue(const Args& a) {
@@ -401,7 +485,7 @@ void ScriptDriver::cmdProps(const Args& a) {
 
 void ScriptDriver::cmdTree(const Args& a) {
     Node* from = a.words.empty() ? &tree_.root() : resolve<Node>(tree_, a.words[0], "node");
-    printTree(out_, *from, 0);
+    printTree(out_, *from, 0, clipAbove(*from, tree_.canvasSize()));
 }
 
 void ScriptDriver::cmdText(const Args& a) {

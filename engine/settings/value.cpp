@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/core/real_text.h"
+
 namespace eng {
 
 using Json = nlohmann::ordered_json;
@@ -100,7 +102,7 @@ long decimalExponent(std::string_view number) {
 // Whether a number token of JSON text is too large for a double (the parser refuses those).
 bool overflowsReal(std::string_view number) {
     double d = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), d);
+    const auto [end, ec] = realFromChars(number.data(), number.data() + number.size(), d);
     return ec == std::errc::result_out_of_range && decimalExponent(number) > 0;
 }
 

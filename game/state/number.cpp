@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/real_text.h"
+
 namespace game {
 
 namespace {
@@ -87,7 +89,7 @@ std::string format(Number n) {
     if (n.isInteger()) return std::to_string(n.toInteger());
     const double v = n.toReal();  // always finite
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    auto res = eng::realToChars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     std::string s(buf, res.ptr);
     if (s == "-0") s = "0";
     return s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct Stage {
     std::vector<int> picks;
     std::vector<std::string> typed;
     std::vector<double> values;
+    std::vector<int> claims;  // which 福利 panel's 领取 was pressed
     Probe* probe = nullptr;
     TextEntry* entry = nullptr;
 
@@ -118,6 +120,27 @@ struct Stage {
         quitTimer->timeout.connect([this] { tree.quit(); });
         scene->make<Button>("稍后退出")->pressed.connect([quitTimer] { quitTimer->start(); });
         scene->make<Button>("关闭面板")->pressed.connect([panel] { panel->queueFree(); });
+
+        // Panels of one name side by side, as two opened welfare panels are; the menu's button
+        // of that name and a panel without the control are counted out by the paths below.
+        auto* welfare = scene->make<Node>("福利层");
+        welfare->make<Node>("菜单面板")->make<Button>("福利", "福利");
+        const char* counters[] = {"甲", "丙", "乙"};
+        for (int k = 0; k < 3; ++k) {
+            auto* p = welfare->make<Panel>("福利");
+            if (k != 1) p->make<Button>("领取")->pressed.connect([this, k] { claims.push_back(k); });
+            p->make<Label>("次数", counters[k]);
+        }
+        auto* rows = scene->make<Node>("列表");
+        auto* first = rows->make<Node>("行");
+        first->make<Label>("项", "一");
+        first->make<Label>("项", "二");
+        rows->make<Node>("行")->make<Label>("项", "三");
+        scene->make<Label>("关卡#2", "字面");  // a name that holds '#' itself
+
+        auto* scroll = scene->make<ScrollArea>("滚动", Vec2{100, 100});
+        scroll->position = {600, 1200};  // its lower part is off the canvas
+        scroll->make<Button>("里", "里")->setRect({10.5f, 50, 200, 100});
 
         auto* enemy = scene->make<Node>("敌人");
         enemy->fields().bind("Hp", enemyHp);
@@ -216,7 +239,12 @@ TEST(DriverScript, ScriptErrorsExitTwoNamingTheLine) {
         {"expect-event", 1, "usage: expect-event KIND TEXT"},
         {"expect-text 字 x", 1, "no node with text at 字"},  // a suffix of a name is not a name
         {"expect-text 测试场景/名字 x", 1, "no node with text at 测试场景/名字"},
-        {"text 名字", 1, "more than one node with text at 名字: root/测试场景/左/名字, root/测试场景/右/名字"},
+        {"text 名字", 1,
+         "more than one node with text at 名字: 名字#0 (at root/测试场景/左/名字), 名字#1 (at root/测试场景/右/名字)"},
+        {"type 输入框 \xFF", 1, "TEXT is not valid UTF-8"},
+        {"type 输入框 a\xE5\xAD", 1, "TEXT is not valid UTF-8"},     // cut inside a character
+        {"type 输入框 \xC0\x80", 1, "TEXT is not valid UTF-8"},      // overlong
+        {"type 输入框 \xED\xA0\x80", 1, "TEXT is not valid UTF-8"},  // a surrogate
         {"props 面板", 1, "no node with fields at 面板"},
         {"tree 没有", 1, "no node at 没有"},
         {"shot", 1, "usage: shot FILE"},
@@ -279,7 +307,7 @@ TEST(DriverScript, PathsMatchNameByNameAndByKind) {
         {"text root/测试场景/左/名字", "左边\n"},
         {"text 面板/确定", "确定\n"},  // the label named 确定 is not under 面板
         {"text 提示内容", "常驻\n"},   // autoloads and overlay layers are searched too
-        {"tree 左", "左 Node visible\n  名字 Label visible \"左边\"\n"},
+        {"tree 左", "左 Node visible\n  名字 Label visible [0,0,0,0] \"左边\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -292,6 +320,99 @@ TEST(DriverScript, PathsMatchNameByNameAndByKind) {
     Stage s;
     EXPECT_EQ(s.run("press 确定"), 0) << s.err.str();
     EXPECT_EQ(s.okPresses, 1);
+}
+
+// "NAME#N": the N-th, in tree order, of the nodes at that place that lead to a match of the whole
+// path and of the command's kind.
+TEST(DriverScript, PicksChooseAmongNodesOfOneName) {
+    struct Case {
+        std::string script;
+        std::string out;               // printed, when the script runs clean
+        std::vector<int> claims = {};  // the 福利 panels whose 领取 was pressed
+    };
+    const std::vector<Case> cases = {
+        // The menu's 福利 button and the 福利 panel without a 领取 do not count.
+        {"press 福利#0/领取\npress 福利#1/领取\npress 福利#1/领取", "", {0, 2, 2}},
+        {"press 领取#1", "", {2}},
+        {"press 福利层/福利#1/领取#0", "", {2}},
+        {"text 福利#1/次数", "丙\n"},  // all three panels have a 次数
+        {"text 福利#2/次数\ntext 福利#0/次数", "乙\n甲\n"},
+        {"text 行#0/项#1\ntext 行#1/项\ntext 行#1/项#0", "二\n三\n三\n"},
+        {"text 行/项#2", "三\n"},       // a pick at the end counts every match
+        {"text 提示内容#0", "常驻\n"},  // a pick of the only match
+        {"text 关卡#2", "字面\n"},      // a node's own name wins over a pick
+        {"text 关卡#2#0", "字面\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Stage s;
+        EXPECT_EQ(s.run(c.script), 0) << s.err.str();
+        EXPECT_EQ(s.out.str(), c.out);
+        EXPECT_EQ(s.claims, c.claims);
+    }
+
+    struct Error {
+        std::string script, message;
+    };
+    const std::string at1 = " (at root/测试场景/福利层/福利/领取)";
+    const std::vector<Error> errors = {
+        {"press 福利/领取", "more than one pressable control at 福利/领取: 福利#0/领取" + at1 + ", 福利#1/领取" + at1},
+        {"press 领取", "more than one pressable control at 领取: 领取#0" + at1 + ", 领取#1" + at1},
+        {"text 行/项",
+         "more than one node with text at 行/项: 行#0/项#0 (at root/测试场景/列表/行/项), 行#0/项#1 (at "
+         "root/测试场景/列表/行/项), 行#1/项 (at root/测试场景/列表/行/项)"},
+        // Still more than one after the picks: the forms keep the picks that were given.
+        {"text 行#0/项", "more than one node with text at 行#0/项: 行#0/项#0 (at root/测试场景/列表/行/项), 行#0/项#1"},
+        {"press 福利#2/领取",
+         "no pressable control at 福利#2/领取; there are 福利#0/领取" + at1 + ", 福利#1/领取" + at1},
+        {"text 行#1/项#1", "no node with text at 行#1/项#1; there are 行#0/项#0"},
+        {"press 确定#1", "no pressable control at 确定#1; there is 确定 (at root/测试场景/面板/确定)"},
+        {"press 确定#99999999999999999999999", "no pressable control at 确定#99999999999999999999999; there is 确定"},
+        {"press 确定#x", "no pressable control at 确定#x"},  // no digits: a name
+        {"press 确定#-1", "no pressable control at 确定#-1"},
+        {"press #1", "no pressable control at #1"},
+        {"text 关卡#3", "no node with text at 关卡#3"},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.script);
+        Stage s;
+        EXPECT_EQ(s.run(e.script), 2);
+        EXPECT_EQ(s.err.str().rfind("error: line 1: " + e.message, 0), 0u) << s.err.str();
+        EXPECT_TRUE(s.claims.empty());
+    }
+}
+
+// Every candidate that a "more than one" error names can be copied into the script and names
+// exactly that node.
+TEST(DriverScript, CandidatesOfAnAmbiguousPathCanBeCopied) {
+    struct Case {
+        std::string command, path;
+    };
+    const std::vector<Case> cases = {{"press", "领取"}, {"press", "福利/领取"}, {"text", "行/项"},
+                                     {"text", "项"},    {"text", "次数"},       {"text", "福利/次数"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command + " " + c.path);
+        Stage s;
+        ASSERT_EQ(s.run(c.command + " " + c.path), 2);
+        std::string listed = s.err.str();
+        listed = listed.substr(listed.find(": ", listed.find(" at ")) + 2);
+        std::vector<std::string> forms;
+        for (size_t start = 0; start < listed.size();) {
+            size_t end = listed.find(" (at ", start);
+            ASSERT_NE(end, std::string::npos) << listed;
+            forms.push_back(listed.substr(start, end - start));
+            start = listed.find(", ", end);
+            start = start == std::string::npos ? listed.size() : start + 2;
+        }
+        ASSERT_GE(forms.size(), 2u);
+        std::set<std::string> seen;
+        for (const auto& form : forms) {
+            Stage t;
+            ASSERT_EQ(t.run(c.command + " " + form), 0) << form << ": " << t.err.str();
+            seen.insert(t.out.str() + std::to_string(t.claims.empty() ? -1 : t.claims.front()));
+        }
+        EXPECT_EQ(seen.size(), forms.size()) << "each form names a node of its own";
+    }
 }
 
 TEST(DriverScript, NodesQueuedForRemovalCountUntilTheFrameEnds) {
@@ -358,6 +479,40 @@ TEST(DriverScript, ControlsTakeInputAsAPlayerWould) {
     EXPECT_EQ(s.run("clock =5000\ntype 输入框 "), 0) << s.err.str();
     EXPECT_EQ(s.tree.clock().unixTime(), 5000);
     EXPECT_EQ(s.entry->text, "");
+}
+
+// What typing would leave: no control characters, no more characters than the entry takes.
+TEST(DriverScript, TypeKeepsToTheEntrysLimits) {
+    struct Case {
+        std::string text;
+        size_t maxLength;
+        std::string typed;
+    };
+    std::string chars64;
+    for (int i = 0; i < 64; ++i) chars64 += "字";
+    const std::vector<Case> cases = {
+        {"兑换码 🎁 礼包", 64, "兑换码 🎁 礼包"},
+        {"a\tb\x01"
+         "c\x7f d\x1b",
+         64, "abc d"},
+        {"a\xC2\x85"
+         "b\xC2\x9F"
+         "c\xC2\xA0",
+         64, "abc\xC2\xA0"},  // C1 controls go, a no-break space stays
+        {std::string(70, 'x'), 64, std::string(64, 'x')},
+        {chars64 + "多余", 64, chars64},  // characters, not bytes
+        {"\x01\x02" + std::string(64, 'y') + "z", 64, std::string(64, 'y')},
+        {"abcdef", 5, "abcde"},  // the entry's own limit
+        {"\t\x01", 64, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Stage s;
+        s.entry->maxLength = c.maxLength;
+        EXPECT_EQ(s.run("type 输入框 " + c.text), 0) << s.err.str();
+        EXPECT_EQ(s.entry->text, c.typed);
+        EXPECT_EQ(s.typed, std::vector<std::string>{c.typed});  // one change event with what was kept
+    }
 }
 
 TEST(DriverScript, AddedCommandsAndShots) {
@@ -515,24 +670,50 @@ TEST(DriverScript, DumpAndPropsPrintOneLineOfJson) {
 }
 
 TEST(DriverScript, TreePrintsOneNodeALine) {
-    Stage s;
-    EXPECT_EQ(s.run("tree 面板\ntree 隐藏层"), 0) << s.err.str();
-    EXPECT_EQ(s.out.str(),
-              "面板 Panel visible\n"
-              "  确定 Button visible \"确定\"\n"
-              "  隐藏 Button hidden\n"
-              "  禁用 Button visible disabled \"禁用\"\n"
-              "隐藏层 Node hidden\n"
-              "  内部 Button hidden\n");
+    struct Case {
+        std::string script, out;
+    };
+    const std::vector<Case> cases = {
+        {"tree 面板\ntree 隐藏层",
+         "面板 Panel visible [0,0,0,0]\n"
+         "  确定 Button pressable visible [0,0,160,64] \"确定\"\n"
+         "  隐藏 Button pressable hidden\n"
+         "  禁用 Button pressable visible disabled [0,0,160,64] \"禁用\"\n"
+         "隐藏层 Node hidden\n"
+         "  内部 Button pressable hidden\n"},
+        // Controls that take no presses; an entry shows its (empty) text.
+        {"tree 滑块\ntree 输入框\ntree 菜单",
+         "滑块 Slider visible [0,0,300,40]\n"
+         "输入框 TextEntry visible [0,0,400,60] \"\"\n"
+         "菜单 MenuButton pressable visible [0,0,160,64] \"选择\"\n"},
+        // The touch rectangle is what the canvas and the clipping scroll area leave of the control,
+        // also when the listing starts below the scroll area.
+        {"tree 滚动",
+         "滚动 ScrollArea visible [600,1200,100,80]\n"
+         "  里 Button pressable visible [610.5,1250,89.5,30] \"里\"\n"},
+        {"tree 里", "里 Button pressable visible [610.5,1250,89.5,30] \"里\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Stage s;
+        EXPECT_EQ(s.run(c.script), 0) << s.err.str();
+        EXPECT_EQ(s.out.str(), c.out);
+    }
+
+    // A control moved out of the canvas has nothing left to touch.
+    Stage moved;
+    moved.probe->position = {700, -100};
+    EXPECT_EQ(moved.run("tree 拖动"), 0);
+    EXPECT_EQ(moved.out.str(), "拖动 Control visible [700,0,20,0]\n");
 
     // The whole tree starts at the root, autoloads before the scene.
     Stage whole;
     EXPECT_EQ(whole.run("tree"), 0);
-    EXPECT_EQ(
-        whole.out.str().rfind("root Node visible\n  提示层 OverlayLayer visible\n    提示内容 Label visible \"常驻\"\n"
-                              "  测试场景 Node visible\n",
-                              0),
-        0u)
+    EXPECT_EQ(whole.out.str().rfind("root Node visible\n  提示层 OverlayLayer visible\n"
+                                    "    提示内容 Label visible [0,0,0,0] \"常驻\"\n"
+                                    "  测试场景 Node visible\n",
+                                    0),
+              0u)
         << whole.out.str();
 }
 

@@ -26,12 +26,25 @@ namespace fs = std::filesystem;
     std::abort();
 }
 
+const fs::path& dataDir();
+
+void removeDataDir() {
+    std::error_code ec;
+    fs::remove_all(dataDir(), ec);
+}
+
+// In memory where the system has a place for it: every redeem syncs its file.
 const fs::path& dataDir() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("gift_code_fuzz_" + std::to_string(::getpid()));
+        std::error_code ec;
+        const bool shm = !std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec);
+        fs::path d =
+            (shm ? fs::path("/dev/shm") : fs::temp_directory_path()) / ("gift_code_fuzz_" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();
+    static const int removed = std::atexit(removeDataDir);  // after dir exists: runs before it is gone
+    (void)removed;
     return dir;
 }
 
@@ -58,7 +71,8 @@ void submit(eng::SceneTree& tree, game::GameState& st, game::GiftCodePanel& pane
     const bool listed = std::find(list.begin(), list.end(), typed) != list.end();
     if (!listed && !(holdings(st) == before)) fail("a code not in the list granted something");
     if (!listed && panel.兑换码 != list) fail("a code not in the list changed the list");
-    if (panel.兑换码.size() + 1 < list.size() || panel.兑换码.size() > list.size()) fail("more than one code left the list");
+    if (panel.兑换码.size() + 1 < list.size() || panel.兑换码.size() > list.size())
+        fail("more than one code left the list");
     if (!typed.empty() && panel.is_pressed) fail("a submitted press is still pending");
     if (panel.兑换码.size() < list.size()) {
         std::vector<std::string> rest = list;
