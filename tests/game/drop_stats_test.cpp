@@ -1,15 +1,24 @@
 // The drop tables in the long run: 100 000 seeded rolls of each pure roll land on the shares the
-// uniform draws give (a draw from 0 to 100 below 50 is 50 in 101), within 4.5 standard deviations.
+// uniform draws give (a draw from 0 to 100 below 50 is 50 in 101), within 4.5 standard deviations;
+// and so do the drops of enemies and bosses that die on a field and run out their death animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
 #include "game/battle/bonus_drop.h"
+#include "game/battle/boss_actor.h"
+#include "game/battle/enemy_actor.h"
 #include "game/battle/enemy_table.h"
+#include "game/battle/hero_actor.h"
+#include "game/battle/hero_table.h"
+#include "game/state/game_state.h"
 
 namespace game {
 namespace {
@@ -129,6 +138,152 @@ TEST(DropStats, BossRoutinesLandOnTheirShares) {
         const bool bOwned = c.routine == DropRoutine::B && c.owned.size() == 2;
         EXPECT_EQ(goldOnlyLow, e ? 20 : 10);
         EXPECT_EQ(goldOnlyHigh, e || bOwned ? 30 : 20);
+    }
+}
+
+// --- Through the actors ------------------------------------------------------------------------
+
+// Frames under the real animation names whose death animation ends within two updates.
+eng::SpriteFramesPtr quickFrames() {
+    auto f = std::make_shared<eng::SpriteFrames>();
+    auto img = std::make_shared<eng::Image>(4, 4, eng::Color{255, 255, 255, 255});
+    auto anim = [&](int n, bool loop) { return eng::Animation{std::vector<eng::ImagePtr>(n, img), 60, loop}; };
+    for (const char* a : {"idle", "0"}) f->animations[a] = anim(1, true);
+    for (const char* a : {"attack1", "attack2", "over"}) f->animations[a] = anim(1, false);
+    return f;
+}
+
+// One hero deployed (not in play, so it keeps what it is paid) and a marker for the dead; the
+// battle log split into deaths, each the lines after its experience line.
+class DeathsOnTheField : public ::testing::Test {
+protected:
+    static constexpr int kBatch = 100;
+
+    void SetUp() override {
+        tree.random().reseed(31);
+        markers = tree.root().make<eng::Node>("敌人位置");
+        hero = std::make_unique<HeroActor>(state, *heroMember(1));
+        state.Hero.已上阵的英雄.emplace_back(hero.get());
+        state.Hero.战斗信息.connect([this](const std::string& text, const BattleValue& v) {
+            if (text == "英雄获得经验+") {
+                deaths.push_back({});
+                experience.push_back(format(v));
+                return;
+            }
+            ASSERT_FALSE(deaths.empty()) << text << " before any death";
+            deaths.back().push_back(text);
+            // A hero given is taken back, so every kill rolls with the same owned heroes.
+            if (v.empty()) state.HeroLattice.GetHeroIcon = {Icon::hero(1)};
+        });
+    }
+
+    // `n` deaths of actors made by `make`, kBatch at a time: each enters play, takes the hero as its
+    // target, is killed, and runs out its death animation.
+    template <class Make>
+    void kill(int n, Make make) {
+        for (int done = 0; done < n; done += kBatch) {
+            std::vector<EnemyActor*> batch;
+            for (int i = 0; i < kBatch; ++i) {
+                std::unique_ptr<EnemyActor> e = make();
+                e->Body->frames = frames;
+                e->受击特效->frames = frames;
+                if (auto* b = dynamic_cast<BossActor*>(e.get())) b->Boos的体下特效->frames = frames;
+                e->position = {1000.0f * float(i), 0};  // apart: nothing overlaps
+                batch.push_back(markers->add(std::move(e)));
+            }
+            tree.frame();
+            for (EnemyActor* e : batch) {
+                ASSERT_EQ(e->HeroTarget.get(), hero.get());
+                e->Hp = 0;
+            }
+            for (int i = 0; i < 20 && !state.EnemyState.敌人对象.empty(); ++i) tree.frame();
+            ASSERT_TRUE(state.EnemyState.敌人对象.empty());
+        }
+    }
+
+    GameState state;  // outlives the tree
+    eng::SceneTree tree;
+    eng::Node* markers = nullptr;
+    eng::SpriteFramesPtr frames = quickFrames();
+    std::unique_ptr<HeroActor> hero;
+    std::vector<std::vector<std::string>> deaths;  // the drop lines of each death
+    std::vector<std::string> experience;           // the experience each death paid
+};
+
+TEST_F(DeathsOnTheField, EnemiesDropByTheirKindsForm) {
+    constexpr int kKills = 20000;
+    struct Case {
+        const char* kind;
+        double blood, coagulated, rubies, nothing;  // in 101
+    } cases[] = {
+        {"夜蝙蝠", 25, 0, 25, 51},
+        {"地底邪爪怪", 25, 0, 25, 51},
+        {"暗夜蝙蝠", 12.5, 12.5, 25, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        deaths.clear();
+        experience.clear();
+        hero->敌人经验值 = 0;
+        kill(kKills, [&] { return makeEnemy(state, *findEnemyKind(c.kind), EnemyStats{1, "5", 10, 5.0}); });
+        ASSERT_EQ(deaths.size(), size_t(kKills));
+        EXPECT_EQ(hero->敌人经验值, 10 * kKills);
+        EXPECT_EQ(std::count(experience.begin(), experience.end(), "10"), kKills);
+        Tally t;
+        for (const auto& d : deaths) {
+            ASSERT_LE(d.size(), 1u);
+            ++t[d.empty() ? "nothing" : d[0]];
+        }
+        expectShare(t, "获得血瓶 * ", c.blood / 101, kKills);
+        expectShare(t, "获得凝血瓶 * ", c.coagulated / 101, kKills);
+        expectShare(t, "获得红宝石 * ", c.rubies / 101, kKills);
+        expectShare(t, "nothing", c.nothing / 101, kKills);
+        EXPECT_EQ(t.size(), c.coagulated > 0 ? 4u : 3u);
+    }
+}
+
+TEST_F(DeathsOnTheField, BossesDropByTheirRoutine) {
+    constexpr int kKills = 10000;
+    const std::string book = "获得物品：苍岚盟誓书 * ", mid = "获得物品：中级兽魂书 * ", high = "获得物品：魂契秘典 * ",
+                      bottles = "获得 凝血瓶 *", gold = "获得金石 * ";
+    // r < 50 is 50 in 101; the hero roll (h exactly 1) is 1 in 101 of the item drops.
+    const double p = 50.0 / 101, q = 51.0 / 101, h = 1.0 / 101;
+    struct Case {
+        const char* boss;
+        std::map<std::string, double> first;   // the kill's first drop line -> chance
+        std::map<std::string, double> second;  // the hero roll's line after an item -> chance
+    };
+    const Case cases[] = {
+        {"Boos灵齿巨鼠", {{book, p}, {gold, q}}, {}},
+        {"Booss灵齿巨鼠Lv15", {{"获得英雄：虎圣", p}, {gold, q}}, {}},
+        {"Boos邪斧黄角魔", {{book, p * 3 / 4}, {mid, p / 4}, {gold, q}}, {}},
+        {"Boos浴火凤尊",
+         {{book, p * 3 / 5}, {mid, p / 5}, {bottles, p / 5}, {gold, q}},
+         {{"获得角色 光神", p * h / 3}, {"获得角色 影王", p * h / 3}, {gold, p * h / 3}}},
+        {"Booss雷霄云主",
+         {{book, p / 2}, {mid, p / 6}, {high, p / 6}, {bottles, p / 6}, {gold, q}},
+         {{"获得角色 光神", p * h}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boss);
+        deaths.clear();
+        experience.clear();
+        hero->敌人经验值 = 0;
+        kill(kKills, [&] { return makeBoss(state, c.boss); });
+        ASSERT_EQ(deaths.size(), size_t(kKills));
+        EXPECT_EQ(hero->敌人经验值, 50 * kKills);
+        EXPECT_EQ(std::count(experience.begin(), experience.end(), "50"), kKills);
+        Tally first, second;
+        for (const auto& d : deaths) {
+            ASSERT_GE(d.size(), 1u);
+            ASSERT_LE(d.size(), 2u);
+            ++first[d[0]];
+            if (d.size() == 2) ++second[d[1]];
+        }
+        for (const auto& [what, share] : c.first) expectShare(first, what, share, kKills);
+        for (const auto& [what, share] : c.second) expectShare(second, what, share, kKills);
+        EXPECT_EQ(first.size(), c.first.size());
+        for (const auto& [what, n] : second) EXPECT_TRUE(c.second.count(what)) << what;
     }
 }
 

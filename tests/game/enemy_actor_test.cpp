@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -363,21 +364,59 @@ uint64_t seedFor(const EnemyKind& kind, Want want) {
 
 using Span = std::pair<int64_t, int64_t>;
 
-TEST(EnemyDeathRoll, EachFormGivesOnlyItsOwnOutcomesWithTheirCountsAndTexts) {
-    struct Case {
-        const char* kind;
-        bool coagulated;   // the four-way form can give 凝血瓶
+// The 28 kinds in their order, each with the stage levels whose pools hold it and its death roll:
+// only the four-way kinds give coagulated blood bottles, 地底邪爪怪 gives 3 to 5 blood bottles a
+// drop, every other kind 1 to 2, and rubies come 5 to 10.
+TEST(EnemyKinds, EveryKindIsItsRowOfTheTable) {
+    struct Row {
+        const char* name;
+        std::set<int> stages;
+        bool fourWay;
         int bottleMin, bottleMax;
-    } cases[] = {
-        {"夜蝙蝠", false, 1, 2},
-        {"狱渊狼魔使", false, 1, 2},
-        {"地底邪爪怪", false, 3, 5},
-        {"暗夜蝙蝠", true, 1, 2},
-        {"澜海鱼叉使", true, 1, 2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const EnemyKind& kind = *findEnemyKind(c.kind);
+    const Row rows[] = {
+        {"夜蝙蝠", {5, 10}, false, 1, 2},
+        {"食人花", {5, 10}, false, 1, 2},
+        {"岩石怪", {10}, false, 1, 2},
+        {"紫石魔", {10}, false, 1, 2},
+        {"影蝠灵蛇", {15, 20}, false, 1, 2},
+        {"宝袋灵蛇妖", {15, 20}, false, 1, 2},
+        {"铃翼匣齿魔", {20}, false, 1, 2},
+        {"岩王", {20}, false, 1, 2},
+        {"蓝灵魔", {25, 30, 75}, false, 1, 2},
+        {"恶灵幻姬", {25, 30, 75}, false, 1, 2},
+        {"紫妖灵蛇", {30}, false, 1, 2},
+        {"幻蓝灵鹰", {30}, false, 1, 2},
+        {"黑紫煞影", {35, 40}, false, 1, 2},
+        {"钳霸蛛蟹王", {35, 40}, false, 1, 2},
+        {"地底邪爪怪", {40, 55, 60, 65}, false, 3, 5},
+        {"幻紫蚀心潭", {40, 55, 60, 65, 70}, false, 1, 2},
+        {"幽蓝噬灵潭", {45, 50}, false, 1, 2},
+        {"青羽幻雀", {45, 50}, false, 1, 2},
+        {"白羽空灵使", {50, 60, 65, 70}, false, 1, 2},
+        {"宝袋紫蛇妖", {50, 60}, false, 1, 2},
+        {"邪眸鬼面", {55}, false, 1, 2},
+        {"暗夜蝙蝠", {65, 70, 75, 80}, true, 1, 2},
+        {"澜海鱼叉使", {65, 70, 75, 80}, true, 1, 2},
+        {"幽影鼠煞", {70, 75, 80}, false, 1, 2},
+        {"红魔蟹尊", {80}, false, 1, 2},
+        {"狱渊狼魔使", {80}, false, 1, 2},
+        {"灵晶哥布邪灵", {}, false, 1, 2},
+        {"烛龙残魂刃卫", {}, false, 1, 2},
+    };
+    ASSERT_EQ(std::size(rows), enemyKinds().size());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const EnemyKind& kind = enemyKinds()[i];
+        EXPECT_EQ(std::string(kind.name), row.name);
+        EXPECT_EQ(kind.index, int(i));
+        EXPECT_EQ(findEnemyKind(row.name), &kind);
+        std::set<int> stages;
+        for (int lv : kind.stages)
+            if (lv) stages.insert(lv);
+        EXPECT_EQ(stages, row.stages);
+
         std::map<std::string, std::pair<int64_t, int64_t>> seen;  // text -> min, max of n
         int nothing = 0;
         for (uint64_t s = 1; s <= 3000; ++s) {
@@ -393,13 +432,13 @@ TEST(EnemyDeathRoll, EachFormGivesOnlyItsOwnOutcomesWithTheirCountsAndTexts) {
             it->second.second = std::max(it->second.second, plan[0].n);
         }
         EXPECT_GT(nothing, 0);
-        EXPECT_EQ(seen["获得血瓶 * "], (Span{c.bottleMin, c.bottleMax}));
+        EXPECT_EQ(seen["获得血瓶 * "], (Span{row.bottleMin, row.bottleMax}));
         EXPECT_EQ(seen["获得红宝石 * "], (Span{5, 10}));
-        EXPECT_EQ(seen.count("获得凝血瓶 * ") == 1, c.coagulated);
-        if (c.coagulated) {
+        EXPECT_EQ(seen.count("获得凝血瓶 * ") == 1, row.fourWay);
+        if (row.fourWay) {
             EXPECT_EQ(seen["获得凝血瓶 * "], (Span{1, 2}));
         }
-        EXPECT_EQ(seen.size(), c.coagulated ? 3u : 2u);
+        EXPECT_EQ(seen.size(), row.fourWay ? 3u : 2u);
     }
 }
 

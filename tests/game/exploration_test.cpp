@@ -66,6 +66,9 @@ protected:
             scene->add(std::move(e.战斗失败));
             return scene;
         });
+        freshScene();
+    }
+    void freshScene() {
         tree.changeSceneNow("主游戏场景");
         find();
     }
@@ -218,6 +221,10 @@ TEST_F(Exploration, ARefusedChoiceToastsAtMostOncePerPressTheBattleFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each row on a scene of its own. "In battle and nobody deployed" is a defeat too: its watch
+        // may clear the field but not rebuild the scene under the menu this row reads.
+        freshScene();
+        watch->加载器 = nullptr;
         state.Hero.已上阵的英雄.clear();
         state.EnemyState.敌人对象.clear();
         if (c.hero) deploy();

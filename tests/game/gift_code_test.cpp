@@ -2,8 +2,6 @@
 // works once, that odd entries are refused and change nothing, and the saved code list.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/panels/gift_codes.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -21,12 +20,7 @@ namespace fs = std::filesystem;
 using game::GiftCodePanel;
 using game::Icon;
 
-fs::path freshDir() {
-    static int n = 0;
-    auto dir = fs::temp_directory_path() / ("gift_code_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshDir() { return game::test::freshDataDir("gift_code_test"); }
 
 // What the state holds that a code can change.
 struct Holdings {

@@ -180,7 +180,9 @@ TEST_P(HeroDefence, WholePartOfDefencePlusSoulsIsTakenOffEachHit) {
     EXPECT_EQ(floating(h), std::vector<std::string>{c.shown});
     EXPECT_EQ(h->敌人的伤害值, 0);
     EXPECT_TRUE(h->英雄受击特效动画->isPlaying());
-    if (h->绝对防御) EXPECT_EQ(h->绝对防御->isPlaying(), c.hpLoss == 0);
+    if (h->绝对防御) {
+        EXPECT_EQ(h->绝对防御->isPlaying(), c.hpLoss == 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,7 +319,12 @@ INSTANTIATE_TEST_SUITE_P(Hero, HeroPotion,
                                            PotionCase{k赛博夜影, 50, 10, 60, 60},     // shows at once
                                            PotionCase{k影王, 50, 10, 60, 50},         // shows next update
                                            PotionCase{k幻灵剑主, 50, 10, 60, 50},
-                                           PotionCase{k光神, 50, 50, 100, 100}));
+                                           PotionCase{k光神, 50, 50, 100, 100},
+                                           PotionCase{k托尔斯, 50, 10, 60, 50},
+                                           PotionCase{k幻灵剑主, 300, 10, 300, 300},
+                                           PotionCase{k光神, 200, 10, 200, 200},
+                                           PotionCase{k虎圣, 100, 10, 100, 100},
+                                           PotionCase{k虎圣, 50, 10, 60, 60}));
 
 // --- Death ---
 
@@ -384,16 +391,23 @@ TEST_F(HeroField, ADeadHeroLeavesWhenItsDeathAnimationEndsButKeepsItsName) {
 // --- Experience ---
 
 TEST_F(HeroField, LevelUpAppliesTheMembersGainsAndLosesTheSurplus) {
+    // Level 2 from the built-in records: MaxHp + ΔHp, AttackDamage + ΔAD, SpellDamage + ΔSD,
+    // DefenseValue + ΔDEF, AttackSpeed − 0.3, ExpMaxValue + ΔExp, Critical_Strike set to C.
     struct Row {
         int code;
         int64_t maxHp, ad, sd, expMax;
         double def, speed;
         Number crit;
     };
-    // Level 2 from the built-in records.
-    for (const Row& r : {Row{k托尔斯, 130, 12, 6, 40, 4.0, 0.7, Number(0.1)},
-                         Row{k光神, 260, 60, 50, 250, 7.0, 0.7, Number(1)},
-                         Row{k影王, 240, 13, 11, 150, 2.0, 0.7, Number(0.1)}}) {
+    const Row rows[] = {
+        {k赛博夜影, 150 + 30, 15 + 3, 5 + 1, 100 + 100, 1.0 + 3, 0.3 - 0.3, Number(0.1)},
+        {k托尔斯, 100 + 30, 10 + 2, 5 + 1, 20 + 20, 1.0 + 3, 1.0 - 0.3, Number(0.1)},
+        {k影王, 200 + 40, 10 + 3, 10 + 1, 100 + 50, 1.0 + 1, 1.0 - 0.3, Number(0.1)},
+        {k幻灵剑主, 300 + 40, 60 + 3, 50 + 1, 100 + 50, 1.0 + 1, 1.0 - 0.3, Number(0.1)},
+        {k光神, 200 + 60, 55 + 5, 30 + 20, 100 + 150, 1.0 + 6, 1.0 - 0.3, Number(1)},
+        {k虎圣, 100 + 35, 10 + 3, 10 + 1, 20 + 50, 1.0 + 3, 1.0 - 0.3, Number(0.1)},
+    };
+    for (const Row& r : rows) {
         SCOPED_TRACE(st.Hero.Name[size_t(r.code)]);
         HeroActor* h = deploy(r.code);
         st.Shouhundata.兽魂的最大血量加成总和 = 7;
@@ -408,7 +422,7 @@ TEST_F(HeroField, LevelUpAppliesTheMembersGainsAndLosesTheSurplus) {
         EXPECT_EQ(x.num("SpellDamage"), r.sd);
         EXPECT_EQ(x.num("ExpMaxValue"), r.expMax);
         EXPECT_DOUBLE_EQ(x.num("DefenseValue").toReal(), r.def);
-        EXPECT_DOUBLE_EQ(x.num("AttackSpeed").toReal(), r.speed);
+        EXPECT_NEAR(x.num("AttackSpeed").toReal(), r.speed, 1e-12);
         EXPECT_TRUE(x.num("Critical_Strike").sameAs(r.crit));
         EXPECT_EQ(x.num("Hp"), r.maxHp + 7);
         EXPECT_TRUE(h->升级特效动画->isPlaying());
@@ -458,9 +472,13 @@ TEST_F(HeroField, AttackPeriodIsTheRecordsSpeedWithTheMembersFloor) {
         int code;
         double speed, period;
     };
-    for (const Row& r : {Row{k托尔斯, -2.4, 0.2}, Row{k影王, -2.4, 0.13}, Row{k光神, 0.05, 0.15},
-                         Row{k赛博夜影, 0.3, 0.3}, Row{k虎圣, 1.0, 1.0}}) {
-        SCOPED_TRACE(st.Hero.Name[size_t(r.code)]);
+    // Each member's floor below it, and the record's own speed above it.
+    const Row rows[] = {
+        {k赛博夜影, 0.1, 0.15}, {k托尔斯, -2.4, 0.2}, {k影王, -2.4, 0.13}, {k幻灵剑主, 0.1, 0.15},
+        {k光神, 0.05, 0.15},    {k虎圣, 0.1, 0.15},   {k赛博夜影, 0.3, 0.3}, {k虎圣, 1.0, 1.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << st.Hero.Name[size_t(r.code)] << " at " << r.speed);
         HeroActor* h = deploy(r.code);
         rec(r.code).set("AttackSpeed", Number(r.speed));
         if (st.EnemyState.敌人对象.empty()) spawn(1000000);
@@ -531,7 +549,7 @@ TEST_F(HeroField, LosingTheTargetStopsTheTimerAndReturnsToIdle) {
 }
 
 TEST_F(HeroField, WhileDyingOnlyTorsiLeavesItsTargetAlone) {
-    for (int code : {k托尔斯, k赛博夜影}) {
+    for (int code : {k托尔斯, k赛博夜影, k影王, k幻灵剑主, k光神, k虎圣}) {
         SCOPED_TRACE(st.Hero.Name[size_t(code)]);
         HeroActor* h = deploy(code);
         rec(code).set("Hp", Number(0));

@@ -128,8 +128,12 @@ TEST_F(HeroPanelTest, TemperingAndLockButtonsFollowTheLevelAndTheLock) {
         frames();
         EXPECT_EQ(p->洗练属性->visible, c.temperShown);
         EXPECT_EQ(p->锁定淬炼->visible, c.lockShown);
-        if (c.temperCaption) EXPECT_EQ(p->锤炼Label->text, c.temperCaption);
-        if (c.lockCaption) EXPECT_EQ(p->淬炼锁定Label->text, c.lockCaption);
+        if (c.temperCaption) {
+            EXPECT_EQ(p->锤炼Label->text, c.temperCaption);
+        }
+        if (c.lockCaption) {
+            EXPECT_EQ(p->淬炼锁定Label->text, c.lockCaption);
+        }
         p->_on_close_pressed();
         frames();
     }

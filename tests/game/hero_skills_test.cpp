@@ -2,13 +2,10 @@
 // defence bonus across restarts of the game on one data directory.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "game/save/save_folder.h"
 #include "game/shell/game.h"
 #include "game/state/game_state.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -37,20 +35,7 @@ using game::SwordSkill;
 constexpr int k托尔斯 = 1, k幻灵剑主 = 11, k光神 = 12;
 constexpr const char* kStage = "无尽沙海（5级）";
 
-fs::path freshDir() {
-    static int n = 0;
-    auto dir = fs::temp_directory_path() / ("hero_skills_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+fs::path freshDir() { return game::test::freshDataDir("hero_skills_test"); }
 
 // The bonus ywcdww.cfg notes, or nothing when it is missing or holds no whole number. Read through
 // the folder, which has what it was asked to write on disk before it loads.

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -90,9 +91,17 @@ protected:
 TEST_F(ItemTest, InformationRecordsAreFilledOnceInItemOrder) {
     const auto& info = st.Wup.引用字典物品信息;
     ASSERT_EQ(info.size(), 6u);
-    const char* names[] = {"血瓶", "经验瓶", "苍岚盟誓书", "魂契秘典", "混沌归血契", "凝血瓶"};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(info[i]->text("Name"), names[i]) << i;
-    EXPECT_EQ(info[5]->text("功效"), "使用后全体上阵英雄恢复50点血量");
+    const std::pair<const char*, const char*> rows[] = {
+        {"血瓶", "使用后全体上阵英雄恢复10点血量"},
+        {"经验瓶", "使用后全体上阵英雄经验加20点经验"},
+        {"苍岚盟誓书", "封印着兽魂残魂 使用后概率获得兽魂并且签下契约 为你所用"},
+        {"魂契秘典", "以百年玄纹木篆刻的禁忌契约，封印着百年妖兽精魄 使用后概率获得兽魂并且签下契约 为你所用"},
+        {"混沌归血契", "封印着混沌初开上古异兽的兽魂 使用后概率获得兽魂并且签下契约 为你所用"},
+        {"凝血瓶", "使用后全体上阵英雄恢复50点血量"},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(*info[i], (game::Record{{"Name", rows[i].first}, {"功效", rows[i].second}})) << i;
+    }
     game::填充物品信息(st.Wup);
     EXPECT_EQ(info.size(), 6u);
 }
@@ -330,6 +339,81 @@ TEST_F(ItemTest, EveryBookUseGivesExactlyWhatItsToastSays) {
             EXPECT_GT(seen["owned"], 0);
         }
         for (int item : {0, 1, 5}) count(item) = 0;
+    }
+}
+
+// The books in the long run: 100 000 seeded uses of each land on the shares their draws give
+// (uniform 0..5 gives a soul 1 in 6, 0..100 gives one 1 in 101), within 4.5 standard deviations.
+// Each use is read off the state it changed, and every soul is given back after its use, so each
+// soul draw shows as that soul's gain.
+TEST_F(ItemTest, BookOutcomesLandOnTheirShares) {
+    constexpr int kUses = 100000;
+    const char* names[] = {"血瓶", "经验瓶", "苍岚盟誓书", "魂契秘典", "混沌归血契", "凝血瓶"};
+    struct Case {
+        int item;
+        std::map<std::string, double> shares;
+    };
+    auto potions = [](std::map<std::string, double> m, const char* name, int top, double each) {
+        for (int n = 1; n <= top; ++n) m[std::string(name) + " * " + std::to_string(n)] = each;
+        return m;
+    };
+    auto souls = [](std::initializer_list<const char*> list, double each) {
+        std::map<std::string, double> m;
+        for (const char* s : list) m[std::string("soul ") + s] = each;
+        return m;
+    };
+    // Low and mid: a soul 1 in 6, then one of six; else a bottle kind 1 in 2 and 1..2 or 1..3 of it.
+    // High: a soul 1 in 101, then 翠剑仙子 1 in 6 or 100 gold stones; else 0..5 picks experience,
+    // coagulated, or (2 to 5) blood bottles, 1..4 of them.
+    const double high = 100.0 / 101 / 6 / 4;
+    const Case cases[] = {
+        {game::k苍岚盟誓书,
+         potions(potions(souls({"团团", "白鹰", "灵蛇", "白衣邪灵", "灵仙", "天马使者"}, 1.0 / 36), "经验瓶", 2, 5.0 / 24),
+                 "血瓶", 2, 5.0 / 24)},
+        {game::k魂契秘典,
+         potions(potions(souls({"九尾灵狐", "灰袍星使", "钟韵裙仙", "白羽空灵使", "黑金魔龙", "暗鹰"}, 1.0 / 36), "经验瓶",
+                         3, 5.0 / 36),
+                 "血瓶", 3, 5.0 / 36)},
+        {game::k混沌归血契,
+         [&] {
+             auto m = potions(potions(potions(souls({"翠剑仙子"}, 1.0 / 606), "经验瓶", 4, high), "凝血瓶", 4, high), "血瓶",
+                              4, 4 * high);
+             m["金石 * 100"] = 5.0 / 606;
+             return m;
+         }()},
+    };
+    st.Hero.SceneUI = nullptr;  // no toasts: the state says what each use gave
+    for (const Case& c : cases) {
+        SCOPED_TRACE(names[c.item]);
+        tree.random().reseed(2024 + uint64_t(c.item));
+        give(c.item, kUses);
+        ItemPanel* p = open(c.item);
+        std::map<std::string, int> tally;
+        for (int u = 0; u < kUses; ++u) {
+            const int64_t gold = st.HeroData.金石;
+            p->_on_使用_pressed();
+            std::string what;
+            if (!st.Shouhundata.ImageIcon.empty()) {
+                what = std::string("soul ") + game::soulCatalogue()[size_t(st.Shouhundata.soulIndex(st.Shouhundata.ImageIcon[0]))].name;
+                st.Shouhundata.ImageIcon.clear();
+            } else if (st.HeroData.金石 != gold) {
+                what = "金石 * " + std::to_string(st.HeroData.金石 - gold);
+            } else {
+                for (int item : {game::k血瓶, game::k经验瓶, game::k凝血瓶})
+                    if (count(item) != 0) {
+                        what = std::string(names[item]) + " * " + std::to_string(count(item));
+                        count(item) = 0;
+                    }
+            }
+            ++tally[what];
+        }
+        EXPECT_EQ(count(c.item), 0);
+        for (const auto& [what, share] : c.shares) {
+            const double got = double(tally[what]) / kUses;
+            EXPECT_NEAR(got, share, 4.5 * std::sqrt(share * (1 - share) / kUses)) << what;
+        }
+        EXPECT_EQ(tally.size(), c.shares.size()) << "nothing else comes";
+        p->_on_close_pressed();
     }
 }
 

@@ -4,22 +4,15 @@
 
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "game/save/save_folder.h"
+#include "tests/game/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshDir(const char* tag) {
-    static int n = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("save_folder_test_" + std::string(tag) + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshDir(const char* tag) { return game::test::freshDataDir(std::string("save_folder_test_") + tag); }
 
 eng::SettingsFile withGold(int64_t gold) {
     eng::SettingsFile f;

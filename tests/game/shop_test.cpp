@@ -332,7 +332,9 @@ TEST_F(ShopTest, SoulOffersChargeTheirPriceOrRefuse) {
         EXPECT_EQ(st.HeroData.红宝石数量, c.rubiesAfter);
         EXPECT_EQ(st.HeroData.金石, c.goldAfter);
         EXPECT_EQ(ownsSoul(c.soul), c.ownedAfter);
-        if (c.ownedAfter && !c.ownedBefore) EXPECT_EQ(st.Shouhundata.ImageIcon.back(), Icon::soul(c.soul));
+        if (c.ownedAfter && !c.ownedBefore) {
+            EXPECT_EQ(st.Shouhundata.ImageIcon.back(), Icon::soul(c.soul));
+        }
         EXPECT_EQ(st.Shouhundata.ImageIcon.size(), size_t(1 + (c.ownedAfter ? 1 : 0)));
         confirm()->close->press();
         souls->close->press();

@@ -79,35 +79,69 @@ TEST(StageTable, EachBossUnlocksTheNextStageAndTheListsKeepTheirOrder) {
     EXPECT_EQ(menu[1], "无尽沙海（5级）");
 }
 
-TEST(StageTable, LevelRecordsHoldTheStatsUnderTheirLevelKeysInTheirOwnKinds) {
-    EnemyStateGlobal es;
-    fillLevelRecords(es);
-    ASSERT_EQ(es.All_Dj.size(), 16u);
-    struct Case {
-        const char* key;
+// Every stage row, column by column, and the level record All_Dj holds under its level key,
+// exactly (key order, and whole or real as the table writes it). "Type" is 2 at levels 15, 25, 40,
+// 50, 60 and 65.
+TEST(StageTable, EveryStageRowAndItsLevelRecordAreTheTable) {
+    struct Row {
+        int level;
+        const char* entry;
+        const char* operation;
+        int index;
+        std::vector<std::string> pool;
         int64_t hp, damage;
         Number speed;
         int64_t type;
-    } cases[] = {
-        {"5", 100, 10, 5.0, 1},    {"15", 400, 50, 2.0, 2},  {"20", 800, 80, 1.5, 1},   {"25", 1200, 120, 1.3, 2},
-        {"30", 1400, 150, 1, 1},   {"40", 2000, 220, 1, 2},  {"65", 5000, 800, 0.7, 2}, {"75", 10000, 1500, 1, 1},
-        {"80", 30000, 3500, 0.8, 1},
+        const char* boss;
+        const char* unlocks;
     };
-    for (const Case& c : cases) {
-        RecordPtr r = es.level(c.key);
-        ASSERT_TRUE(r) << c.key;
-        Record want;
-        want.set("Lv", c.key);
-        want.set("Hp", c.hp);
-        want.set("AttackDamage", c.damage);
-        want.set("AttackSpeed", c.speed);
-        want.set("Type", c.type);
-        EXPECT_EQ(*r, want) << c.key;  // exact: key order and whole or real kept
+    // clang-format off
+    const Row rows[] = {
+        {5, "无尽沙海（5级）", "无尽沙海Lv5", 0, {"夜蝙蝠", "食人花"}, 100, 10, 5.0, 1, "Boos灵齿巨鼠", "无尽沙海（10级）"},
+        {10, "无尽沙海（10级）", "无尽沙海Lv10", 1, {"夜蝙蝠", "食人花", "岩石怪", "紫石魔"}, 200, 30, 2.5, 1, "Booss灵齿巨鼠Lv15", "灰岩疆域（15级）"},
+        {15, "灰岩疆域（15级）", "灰岩疆域Lv15", 2, {"影蝠灵蛇", "宝袋灵蛇妖"}, 400, 50, 2.0, 2, "Booss沙夜狂魔", "灰岩疆域（20级）"},
+        {20, "灰岩疆域（20级）", "灰岩疆域Lv20", 3, {"铃翼匣齿魔", "影蝠灵蛇", "宝袋灵蛇妖", "岩王"}, 800, 80, 1.5, 1, "Booss沙夜狂魔", "冰河石域（25级）"},
+        {25, "冰河石域（25级）", "冰河石域Lv25", 4, {"蓝灵魔", "恶灵幻姬"}, 1200, 120, 1.3, 2, "Boos紫晶炎角魔", "冰河石域（30级）"},
+        {30, "冰河石域（30级）", "冰河石域Lv30", 5, {"紫妖灵蛇", "幻蓝灵鹰", "蓝灵魔", "恶灵幻姬"}, 1400, 150, 1, 1, "Boos邪斧黄角魔", "绿冥骸穴（35级）"},
+        {35, "绿冥骸穴（35级）", "绿冥骸穴Lv35", 6, {"黑紫煞影", "钳霸蛛蟹王"}, 1800, 200, 1, 1, "Boos浴火凤尊", "绿冥骸穴（40级）"},
+        {40, "绿冥骸穴（40级）", "绿冥骸穴Lv40", 7, {"黑紫煞影", "钳霸蛛蟹王", "地底邪爪怪", "幻紫蚀心潭"}, 2000, 220, 1, 2, "Boos浴火凤尊", "荒骸废墟（45级）"},
+        {45, "荒骸废墟（45级）", "荒骸废墟Lv45", 8, {"幽蓝噬灵潭", "青羽幻雀"}, 2400, 250, 0.9, 1, "Boos灵晶翼蛇尊", "荒骸废墟（50级）"},
+        {50, "荒骸废墟（50级）", "荒骸废墟Lv50", 9, {"幽蓝噬灵潭", "青羽幻雀", "白羽空灵使", "宝袋紫蛇妖"}, 2800, 280, 0.9, 2, "Boos血口焚鲸煞", "火骸之地（55级）"},
+        {55, "火骸之地（55级）", "火骸之地Lv55", 10, {"邪眸鬼面", "地底邪爪怪", "幻紫蚀心潭"}, 3000, 320, 0.9, 1, "Boos弑魂灰狼", "火骸之地（60级）"},
+        {60, "火骸之地（60级）", "火骸之地Lv60", 11, {"地底邪爪怪", "幻紫蚀心潭", "白羽空灵使", "宝袋紫蛇妖"}, 3500, 500, 0.8, 2, "Boos紫幻时零幽颅", "焚骸残境（65级）"},
+        {65, "焚骸残境（65级）", "焚骸残境Lv65", 12, {"地底邪爪怪", "澜海鱼叉使", "白羽空灵使", "幻紫蚀心潭", "暗夜蝙蝠"}, 5000, 800, 0.7, 2, "Booss幻灵剑主", "焚骸残境（70级）"},
+        {70, "焚骸残境（70级）", "焚骸残境Lv70", 13, {"幽影鼠煞", "澜海鱼叉使", "白羽空灵使", "幻紫蚀心潭", "暗夜蝙蝠"}, 7000, 1000, 0.7, 1, "Booss幻翼剑尾姬", "沙海遗秘（75级）"},
+        {75, "沙海遗秘（75级）", "沙海遗秘Lv75", 14, {"幽影鼠煞", "澜海鱼叉使", "蓝灵魔", "恶灵幻姬", "暗夜蝙蝠"}, 10000, 1500, 1, 1, "Booss炽天使", "沙海遗秘（80级）"},
+        {80, "沙海遗秘（80级）", "沙海遗秘Lv80", 14, {"幽影鼠煞", "澜海鱼叉使", "红魔蟹尊", "狱渊狼魔使", "暗夜蝙蝠"}, 30000, 3500, 0.8, 1, "Booss雷霄云主", "沙海遗秘（80级）"},
+    };
+    // clang-format on
+    ASSERT_EQ(std::size(rows), stageTable().size());
+    EnemyStateGlobal es;
+    fillLevelRecords(es);
+    ASSERT_EQ(es.All_Dj.size(), 16u);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& want = rows[i];
+        const StageRow& row = stageTable()[i];
+        SCOPED_TRACE(want.entry);
+        EXPECT_EQ(row.level, want.level);
+        EXPECT_EQ(std::string(row.menuEntry), want.entry);
+        EXPECT_EQ(std::string(row.operation), want.operation);
+        EXPECT_EQ(row.index, want.index);
+        EXPECT_EQ(std::vector<std::string>(row.pool.begin(), row.pool.end()), want.pool);
+        EXPECT_EQ(std::string(row.boss), want.boss);
+        EXPECT_EQ(std::string(row.unlocks), want.unlocks);
+
+        const std::string key = std::to_string(want.level);
+        RecordPtr r = es.level(key);
+        ASSERT_TRUE(r) << key;
+        Record record;
+        record.set("Lv", key);
+        record.set("Hp", want.hp);
+        record.set("AttackDamage", want.damage);
+        record.set("AttackSpeed", want.speed);
+        record.set("Type", want.type);
+        EXPECT_EQ(*r, record);
     }
-    std::set<std::string> type2;
-    for (auto& [key, rec] : es.All_Dj)
-        if (rec->num("Type") == 2) type2.insert(key);
-    EXPECT_EQ(type2, (std::set<std::string>{"15", "25", "40", "50", "60", "65"}));
 
     // A second fill keeps what is there (a record a test or the driver changed stays).
     es.level("5")->set("Hp", 7);

@@ -223,7 +223,9 @@ TEST_F(Shell, MainSceneHoldsItsElementsInTheOrderTheyMustAct) {
     EXPECT_LT(pos("显示战斗状态"), static_cast<long>(names.size()));
     EXPECT_EQ(pos("内测节点") < static_cast<long>(names.size()), game::kClosedBetaBuild)
         << "the grant is for closed-beta builds only";
-    if (game::kClosedBetaBuild) EXPECT_GT(pos("内测节点"), pos("保存对象数据")) << "granted after the load";
+    if (game::kClosedBetaBuild) {
+        EXPECT_GT(pos("内测节点"), pos("保存对象数据")) << "granted after the load";
+    }
 }
 
 TEST_F(Shell, EveryEntryStartsWithNothingDeployedAndNoBattle) {

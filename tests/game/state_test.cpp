@@ -2,9 +2,12 @@
 // objects as the script driver reads and writes them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
@@ -139,6 +142,103 @@ TEST_F(State, HeroRecordsHoldTheirKindsAndCounterKey) {
     EXPECT_EQ(st.Hero.淬炼的零时数据->text("Name"), "淬炼的零时数据");
 }
 
+// Every hero's built-in record, key by key and kind by kind: Hp equals MaxHp, MinHp, ExpState and
+// the counter are 0, Lv is 1; AttackSpeed, DefenseValue and Critical_Strike are reals.
+TEST_F(State, EveryHeroRecordIsItsRowOfTheRoster) {
+    struct Row {
+        const char* name;
+        int64_t maxHp, ad, sd;
+        double speed, defence;
+        int64_t maxLv, expMax;
+        double crit;
+        const char* counter;
+    };
+    const Row rows[] = {
+        {"赛博夜影", 150, 15, 5, 0.3, 1.0, 40, 100, 0, "Upnum"},
+        {"托尔斯", 100, 10, 5, 1.0, 1.0, 15, 20, 0, "Upnum"},
+        {"影王", 200, 10, 10, 1.0, 1.0, 50, 100, 0, "Upnum"},
+        {"赤焰龙皇", 300, 80, 50, 1.0, 1.0, 65, 100, 0, "Upnum"},
+        {"雷霄云主", 150, 50, 30, 1.0, 1.0, 40, 100, 0, "Upnum"},
+        {"冥狱紫影刃魔", 200, 55, 30, 1.0, 1.0, 40, 100, 0, "Upnum"},
+        {"紫影幻姬", 300, 85, 45, 1.0, 1.0, 65, 100, 0, "Upnum"},
+        {"幻翼剑尾姬", 300, 100, 20, 1.0, 1.0, 65, 100, 0, "Upnum"},
+        {"粉樱白狼狐", 280, 50, 30, 1.0, 1.0, 65, 100, 0, "Upnum"},
+        {"炽天使", 200, 60, 20, 1.0, 1.0, 40, 100, 0, "Upnum"},
+        {"金斧象尊", 300, 120, 30, 1.0, 1.0, 65, 100, 0, "Upnum"},
+        {"幻灵剑主", 300, 60, 50, 1.0, 1.0, 65, 100, 0, "Upnum"},
+        {"光神", 200, 55, 30, 1.0, 1.0, 10, 100, 0, "Upnum"},
+        {"虎圣", 100, 10, 10, 1.0, 1.0, 20, 20, 0, "升级次数"},
+    };
+    for (int c = 0; c < 14; ++c) {
+        const Row& r = rows[c];
+        Record want;
+        want.set("Name", r.name);
+        want.set("Hp", r.maxHp);
+        want.set("MaxHp", r.maxHp);
+        want.set("MinHp", 0);
+        want.set("AttackDamage", r.ad);
+        want.set("SpellDamage", r.sd);
+        want.set("AttackSpeed", Number(r.speed));
+        want.set("DefenseValue", Number(r.defence));
+        want.set("Lv", 1);
+        want.set("MaxLV", r.maxLv);
+        want.set("ExpMaxValue", r.expMax);
+        want.set("ExpState", 0);
+        want.set("Critical_Strike", Number(r.crit));
+        want.set(r.counter, 0);
+        EXPECT_EQ(**st.Hero.record(c), want) << r.name;
+        EXPECT_EQ(st.Hero.Name[size_t(c)], r.name);
+    }
+}
+
+// The two range records of each temperable hero. Values are whole unless written with a point.
+TEST_F(State, EveryTemperingRangeIsItsRowOfTheTable) {
+    using N = Number;
+    struct Bounds {
+        N maxHp, ad, sd, speed, defence, crit;
+    };
+    struct Row {
+        int code;
+        bool named;
+        Bounds min, max;
+        int64_t lv, expMax;
+    };
+    const Row rows[] = {
+        {0, true, {1400, 140, 50, -11.7, 125, 0.1}, {2000, 200, 60, -15, 150, 0.1}, 40, 100},
+        {1, false, {600, 45, 80, -3.5, 17, 0.1}, {1000, 100, 120, -5, 25, 0.1}, 15, 20},
+        {2, true, {2200, 160, 60, -14, 51, 0.1}, {3000, 300, 80, -20, 165, 1}, 50, 100},
+        {11, true, {2860, 252, 114, -18.2, 65, 0}, {3300, 300, 125, -20, 165, 10}, 65, 100},
+        {12, true, {800, 105, 240, -2, 65, 1}, {2600, 150, 245, -3, 130, 1}, 10, 100},
+        {13, true, {800, 75, 30, -5, 63, 0.1}, {1800, 175, 30, -10, 120, 1}, 40, 100},
+    };
+    auto record = [](const Row& r, const Bounds& b, const std::string& name) {
+        Record out;
+        if (r.named) out.set("Name", name);
+        out.set("Hp", b.maxHp);
+        out.set("MaxHp", b.maxHp);
+        out.set("MinHp", 0);
+        out.set("AttackDamage", b.ad);
+        out.set("SpellDamage", b.sd);
+        out.set("AttackSpeed", b.speed);
+        out.set("DefenseValue", b.defence);
+        out.set("Lv", r.lv);
+        out.set("MaxLV", r.lv);
+        out.set("ExpMaxValue", r.expMax);
+        out.set("ExpState", 0);
+        out.set("Critical_Strike", b.crit);
+        out.set("Upnum", 0);
+        return out;
+    };
+    for (const Row& r : rows) {
+        const std::string& name = st.Hero.Name[size_t(r.code)];
+        auto range = st.Hero.temperRange(r.code);
+        ASSERT_TRUE(range) << name;
+        EXPECT_EQ(**range->min, record(r, r.min, name)) << name << " minimum";
+        EXPECT_EQ(**range->max, record(r, r.max, name)) << name << " maximum";
+    }
+    for (int c = 3; c <= 10; ++c) EXPECT_FALSE(st.Hero.temperRange(c)) << c;
+}
+
 TEST_F(State, GrantingWhatIsHeldChangesNothing) {
     std::vector<Icon>* lists[] = {&st.HeroLattice.GetHeroIcon, &st.Shouhundata.ImageIcon, &st.Wup.物品背包};
     const Icon icons[] = {st.HeroData.HeroIcon[1], st.Shouhundata.图标源文件[12], st.Wup.物品源文件[0]};
@@ -205,6 +305,64 @@ TEST_F(State, SoulCatalogueRows) {
     EXPECT_EQ(fox.starRecord[3], "九尾灵魂升星3属性");
     EXPECT_EQ(fox.prices, "九尾狐的升级价格");
     EXPECT_EQ(fox.starList, "九尾狐的属性引用");
+}
+
+// The nineteen star tables, their prices and currencies, every cell: star s of a soul is its
+// star record s and entry s of its star list, named "s星" and the soul (天马使者 keeps its name),
+// whole numbers throughout; the current record starts as a copy of star 0.
+TEST_F(State, EveryStarRecordAndPriceIsItsRowOfTheTables) {
+    using Stars = std::array<std::array<int64_t, 5>, 6>;
+    struct Row {
+        const char* name;
+        Stars stars;
+        std::array<int64_t, 5> prices;
+        game::Currency currency;
+    };
+    constexpr auto R = game::Currency::Rubies, G = game::Currency::GoldStones;
+    // clang-format off
+    const Row rows[] = {
+        {"白鹰", {{{100, 2, 0, 2, 1}, {110, 3, 0, 2, 2}, {120, 5, 0, 2, 2}, {120, 8, 0, 3, 2}, {130, 8, 0, 3, 3}, {130, 10, 0, 3, 4}}}, {500, 1000, 1500, 1600, 2000}, R},
+        {"团团", {{{50, 2, 10, 4, 1}, {55, 3, 11, 5, 1}, {60, 5, 11, 5, 1}, {65, 5, 11, 5, 2}, {70, 8, 12, 5, 2}, {75, 10, 12, 5, 3}}}, {500, 1000, 1500, 1600, 2000}, R},
+        {"白羽空灵使", {{{50, 30, 10, 4, 3}, {70, 35, 15, 5, 3}, {80, 40, 15, 7, 3}, {100, 45, 15, 8, 3}, {120, 48, 15, 9, 4}, {150, 50, 16, 10, 4}}}, {1000, 1500, 3800, 4500, 5500}, G},
+        {"灵蛇", {{{50, 10, 2, 3, 0}, {60, 15, 2, 3, 0}, {70, 15, 10, 5, 0}, {80, 20, 10, 5, 0}, {85, 20, 10, 8, 0}, {90, 25, 10, 9, 0}}}, {500, 1000, 1500, 1600, 2000}, G},
+        {"暗鹰", {{{80, 55, 15, 4, 2}, {90, 60, 15, 4, 2}, {95, 60, 15, 10, 2}, {95, 60, 15, 15, 5}, {120, 65, 15, 15, 10}, {130, 65, 15, 20, 10}}}, {1000, 1500, 2500, 3500, 4500}, G},
+        {"冰火石灵", {{{200, 80, 2, 4, 10}, {220, 100, 5, 6, 10}, {250, 110, 5, 6, 10}, {260, 110, 5, 10, 10}, {280, 110, 5, 10, 15}, {300, 120, 5, 10, 20}}}, {2000, 2500, 3500, 4500, 5500}, G},
+        {"钟韵裙仙", {{{150, 40, 2, 4, 2}, {160, 40, 2, 4, 5}, {165, 40, 10, 4, 5}, {170, 45, 10, 4, 6}, {180, 45, 10, 4, 9}, {190, 50, 10, 4, 9}}}, {1000, 1500, 2500, 3500, 4500}, G},
+        {"金属时髅", {{{300, 90, 20, 15, 15}, {350, 95, 25, 20, 15}, {400, 100, 30, 25, 15}, {450, 100, 30, 25, 20}, {500, 110, 30, 25, 20}, {500, 120, 30, 30, 20}}}, {2000, 2500, 3000, 3500, 4500}, G},
+        {"灰袍星使", {{{150, 35, 2, 4, 3}, {160, 35, 2, 8, 3}, {160, 40, 2, 10, 3}, {165, 45, 2, 10, 3}, {165, 45, 8, 10, 5}, {170, 50, 8, 10, 5}}}, {1000, 1500, 2500, 3500, 4500}, G},
+        {"火暗邪神", {{{300, 90, 20, 4, 5}, {320, 95, 20, 4, 5}, {350, 95, 20, 4, 10}, {360, 95, 20, 8, 10}, {380, 100, 20, 8, 10}, {400, 105, 20, 10, 10}}}, {2000, 2500, 3000, 3500, 4500}, G},
+        {"黑金魔龙", {{{100, 50, 5, 4, 1}, {120, 55, 5, 4, 2}, {130, 60, 5, 4, 5}, {140, 60, 5, 8, 5}, {150, 60, 5, 10, 5}, {160, 60, 5, 15, 5}}}, {1000, 1500, 2500, 3500, 4500}, G},
+        {"翠剑仙子", {{{260, 80, 10, 10, 12}, {280, 85, 10, 15, 12}, {300, 85, 15, 15, 12}, {320, 90, 15, 15, 12}, {350, 90, 15, 20, 12}, {400, 95, 15, 20, 12}}}, {2000, 2500, 3000, 3500, 4500}, G},
+        {"九尾灵狐", {{{100, 30, 0, 4, 1}, {120, 35, 5, 6, 3}, {140, 40, 8, 10, 5}, {150, 45, 10, 12, 7}, {160, 50, 12, 14, 8}, {165, 55, 13, 16, 10}}}, {1000, 1500, 3800, 4500, 5500}, G},
+        {"灵仙", {{{20, 5, 2, 4, 0}, {25, 5, 5, 5, 0}, {30, 5, 5, 5, 1}, {35, 5, 5, 10, 1}, {35, 10, 6, 10, 1}, {40, 10, 10, 10, 2}}}, {1000, 1500, 2500, 3500, 4500}, R},
+        {"天马使者", {{{0, 5, 2, 4, 1}, {10, 10, 2, 4, 1}, {20, 15, 2, 4, 1}, {20, 15, 2, 5, 2}, {30, 20, 2, 5, 5}, {40, 25, 2, 5, 5}}}, {2000, 2500, 3000, 3500, 4500}, R},
+        {"白衣邪灵", {{{50, 3, 2, 3, 1}, {60, 3, 2, 3, 5}, {65, 5, 2, 5, 1}, {70, 5, 3, 6, 1}, {75, 8, 3, 6, 1}, {80, 10, 3, 6, 3}}}, {2000, 2500, 3000, 3500, 4500}, R},
+        {"骸紫神女", {{{300, 100, 25, 20, 15}, {320, 110, 25, 20, 15}, {350, 110, 25, 25, 15}, {360, 110, 25, 25, 20}, {400, 110, 30, 25, 20}, {420, 120, 30, 25, 25}}}, {2000, 2500, 3000, 3500, 4500}, G},
+        {"暗夜神王", {{{260, 80, 20, 15, 10}, {280, 85, 20, 15, 10}, {290, 85, 20, 20, 10}, {300, 90, 20, 20, 15}, {320, 95, 20, 20, 20}, {350, 100, 20, 20, 20}}}, {2000, 2500, 3000, 3500, 4500}, G},
+        {"粉翼雷刃使", {{{320, 130, 50, 25, 25}, {330, 135, 50, 25, 25}, {350, 140, 50, 30, 25}, {360, 150, 50, 30, 25}, {380, 150, 50, 40, 25}, {400, 160, 50, 40, 30}}}, {2000, 2500, 3000, 3500, 4500}, G},
+    };
+    // clang-format on
+    auto bonusRecord = [](const std::string& name, const std::array<int64_t, 5>& v) {
+        Record r;
+        r.set("Name", name);
+        for (size_t b = 0; b < 5; ++b) r.set(game::kBonusKeys[b], v[b]);
+        return r;
+    };
+    for (int i = 0; i < 19; ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const auto& soul = st.Shouhundata.souls[size_t(i)];
+        ASSERT_EQ(soul.属性引用.size(), 6u);
+        for (int s = 0; s < 6; ++s) {
+            const std::string name = s == 0 || row.name == std::string("天马使者") ? row.name
+                                                                                   : std::to_string(s) + "星" + row.name;
+            EXPECT_EQ(*soul.升星属性[size_t(s)], bonusRecord(name, row.stars[size_t(s)])) << "star " << s;
+            EXPECT_EQ(soul.属性引用[size_t(s)], soul.升星属性[size_t(s)]) << "star " << s;
+        }
+        EXPECT_EQ(soul.升级价格, std::vector<int64_t>(row.prices.begin(), row.prices.end()));
+        EXPECT_EQ(game::ShouhunGlobal::currency(i), row.currency);
+        EXPECT_EQ(*st.Shouhundata.所有兽魂的属性[size_t(i)], bonusRecord(row.name, row.stars[0]));
+    }
 }
 
 TEST_F(State, CurrentRecordsStartAtStarZero) {

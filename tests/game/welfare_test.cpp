@@ -3,8 +3,7 @@
 // each reward grants. Also the store stand-in's reward-video calls and its advert page.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "game/panels/daily_welfare.h"
 #include "game/store/advert_account.h"
 #include "game/store/store.h"
+#include "tests/game/support.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ namespace fs = std::filesystem;
 using game::DailyWelfarePanel;
 using game::Store;
 
-fs::path freshDir() {
-    static int n = 0;
-    auto dir = fs::temp_directory_path() / ("welfare_test_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshDir() { return game::test::freshDataDir("welfare_test"); }
 
 // Noon of a local date, as Unix time.
 double localNoon(int year, int month, int day) {
@@ -288,6 +283,50 @@ TEST_F(WelfareTest, EachRewardGrantsWhatItsToastSays) {
     // The bag lists each kind once, however often it was granted.
     for (size_t i = 0; i < st.Wup.物品背包.size(); ++i)
         for (size_t j = i + 1; j < st.Wup.物品背包.size(); ++j) EXPECT_FALSE(st.Wup.物品背包[i] == st.Wup.物品背包[j]);
+}
+
+// The rewards in the long run: 100 000 seeded grants land on the shares the draws give (r from 0
+// to 100 below 50 is 50 in 101, then k from 0 to 4 or j from 0 to 2), within 4.5 standard
+// deviations. Each grant is read off the state it changed.
+TEST_F(WelfareTest, RewardsLandOnTheirShares) {
+    constexpr int kClaims = 100000;
+    std::map<std::string, double> shares{
+        {"苍岚盟誓书 * 1", 5.0 / 101}, {"苍岚盟誓书 * 2", 5.0 / 101}, {"混沌归血契 * 2", 10.0 / 101},
+        {"魂契秘典 * 1", 15.0 / 101},  {"魂契秘典 * 2", 15.0 / 101},  {"血瓶 * 20", 17.0 / 101},
+    };
+    for (int n = 50; n <= 100; ++n) shares["金石 * " + std::to_string(n)] = 17.0 / 101 / 51;
+    for (int n = 3; n <= 5; ++n) shares["经验瓶 * " + std::to_string(n)] = 17.0 / 101 / 3;
+    const char* names[] = {"血瓶", "经验瓶", "苍岚盟誓书", "魂契秘典", "混沌归血契"};
+
+    st.HeroData.开通会员 = true;
+    // No folder: the counter is not what this counts, and writing it at every claim is slow.
+    panel = ui->add(game::build每日福利(st, nullptr, store));
+    frames();
+    tree.random().reseed(2024);
+    std::map<std::string, int> tally;
+    for (int claim = 0; claim < kClaims; ++claim) {
+        const int64_t gold = st.HeroData.金石;
+        panel->每日福利();
+        std::string what;
+        if (st.HeroData.金石 != gold) what = "金石 * " + std::to_string(st.HeroData.金石 - gold);
+        for (int item = 0; item < 5; ++item)
+            if (int64_t& n = st.Wup.物品数量[size_t(item)]; n != 0) {
+                what += std::string(names[item]) + " * " + std::to_string(n);
+                n = 0;
+            }
+        ++tally[what];
+        if (claim % 1000 == 999) {  // the toasts go as they would on screen
+            for (auto& c : ui->children())
+                if (c.get() != panel) c->queueFree();
+            frames();
+        }
+    }
+    EXPECT_EQ(panel->num, kClaims);
+    for (const auto& [what, share] : shares) {
+        const double got = double(tally[what]) / kClaims;
+        EXPECT_NEAR(got, share, 4.5 * std::sqrt(share * (1 - share) / kClaims)) << what;
+    }
+    EXPECT_EQ(tally.size(), shares.size()) << "exactly one reward a claim, and nothing else";
 }
 
 // --- The store's reward video ------------------------------------------------------------------
