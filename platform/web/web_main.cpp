@@ -1,0 +1,332 @@
+// canglan in a browser: what app/main.cpp is for the window, for the page. The saves directory is
+// IndexedDB's (read before the game starts, written after every frame that committed saves and
+// when the page is hidden or closed); the loop runs on the browser's animation frames.
+//
+// The page passes its address's parameters as arguments: `--script TEXT` runs TEXT as a script,
+// exactly as `canglan --headless --script` does (every frame 1/60 s, the clock moving with game
+// time, events on the console), with `--seed N` and `--clock T`. A script runs a line per turn
+// of the browser's loop, so the page shows it as it goes and the saves reach IndexedDB as they
+// would in play.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_tree.h"
+#include "engine/driver/script_driver.h"
+#include "engine/ui/controls.h"
+#include "game/save/auto_save.h"
+#include "game/shell/game.h"
+#include "game/store/store_commands.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_renderer.h"
+#include "platform/web/web_text.h"
+
+extern "C" {
+void canglan_present(const uint32_t* pixels, int w, int h);
+void canglan_shot(const char* name, const uint32_t* pixels, int w, int h, const int* boxes, int count);
+void canglan_saves_mount(const char* dir);
+void canglan_saves_sync(double frame);
+void canglan_page_listen();
+void canglan_keyboard(int show);
+void canglan_script_done(int status, double frames, double workMs);
+void canglan_console(const char* lines);
+}
+
+namespace {
+
+constexpr const char* kDataDir = "/saves";
+constexpr int kMaxStepsPerFrame = 5;  // catch-up bound after a stall, as in the window
+constexpr double kScriptSliceMs = 12;  // script lines per turn of the loop, within about a frame
+
+struct Options {
+    bool scripted = false;
+    std::string script;
+    bool hasSeed = false, hasClock = false;
+    uint64_t seed = 0;
+    double clock = 0;
+};
+
+class WebApp {
+public:
+    explicit WebApp(Options o) : opts_(std::move(o)), renderer_(720, 1280, text_) {}
+
+    void start(bool savesLoaded) {
+        if (!savesLoaded) std::fprintf(stderr, "canglan: the saves could not be read; the game starts without them\n");
+        tree_.random().reseed(opts_.hasSeed ? opts_.seed : uint64_t(std::time(nullptr)));
+        if (opts_.scripted) {
+            tree_.setClock(std::make_unique<eng::ManualClock>(opts_.hasClock ? opts_.clock : double(std::time(nullptr))));
+        } else {
+            auto clock = std::make_unique<eng::SystemClock>();
+            if (opts_.hasClock) clock->set(opts_.clock);
+            tree_.setClock(std::move(clock));
+            tree_.setAudio(std::make_unique<plat::web::WebAudio>());
+        }
+        // No writer thread in the browser: each commit is written before it returns, and the
+        // frame that made it hands the directory to IndexedDB.
+        game_ = std::make_unique<game::Game>(tree_, game::Options{kDataDir, /*backgroundSaves=*/false});
+        canglan_page_listen();
+        if (opts_.scripted) {
+            // Output and errors into one buffer, handed to the console a script line at a time:
+            // one console call per event would cost more than the game's frames do.
+            driver_ = std::make_unique<eng::ScriptDriver>(tree_, output_, output_);
+            game::addStoreCommands(*game_, *driver_);
+            driver_->shot = [this](const std::string& name, std::string&) {
+                draw();
+                std::vector<int> boxes;
+                for (const auto& b : renderer_.textBoxes()) boxes.insert(boxes.end(), {b.x, b.y, b.w, b.h});
+                canglan_shot(name.c_str(), renderer_.pixels(), renderer_.width(), renderer_.height(), boxes.data(),
+                             int(renderer_.textBoxes().size()));
+                return true;
+            };
+            splitScript();
+        }
+        tree_.changeSceneNow(game_->firstScene());
+        flushOutput();  // the login screen's entry, as soon as it is there
+        savedGeneration_ = generation();
+        syncIfCommitted();
+        last_ = emscripten_get_now();
+        emscripten_set_main_loop_arg([](void* self) { static_cast<WebApp*>(self)->turn(); }, this, 0, false);
+    }
+
+    // The page is hidden or closing: the phone may end it at any moment.
+    void persist() {
+        if (!game_) return;
+        tree_.persistNow();
+        canglan_saves_sync(double(tree_.frameCount()));
+        savedGeneration_ = generation();
+    }
+
+    void back() {
+        if (game_ && !opts_.scripted) tree_.backAction();
+    }
+    void textInput(const char* utf8) {
+        if (game_ && !opts_.scripted) tree_.textInput(utf8);
+    }
+    void backspace() {
+        if (game_ && !opts_.scripted) tree_.backspace();
+    }
+
+    // Pointer input in the canvas element's CSS pixels.
+    void pointer(int kind, double x, double y) {
+        if (!game_ || opts_.scripted) return;
+        double w = 0, h = 0;
+        emscripten_get_element_css_size("#canvas", &w, &h);
+        if (w <= 0 || h <= 0) return;
+        const eng::Vec2 p{float(x * 720.0 / w), float(y * 1280.0 / h)};
+        if (kind == 0) tree_.pointerDown(p);
+        if (kind == 1) tree_.pointerMove(p);
+        if (kind == 2) tree_.pointerUp(p);
+        // Inside the touch that focused an entry, so a phone brings up its keyboard.
+        canglan_keyboard(tree_.focusedEntry() != nullptr);
+    }
+
+private:
+    uint64_t generation() {
+        game::AutoSave* a = game::findAutoSave(tree_);
+        return a ? a->folder().generation() : 0;
+    }
+
+    void syncIfCommitted() {
+        const uint64_t g = generation();
+        if (g == savedGeneration_) return;
+        savedGeneration_ = g;
+        canglan_saves_sync(double(tree_.frameCount()));
+    }
+
+    void draw() {
+        renderer_.beginFrame();
+        renderer_.clear({0, 0, 0, 255});
+        tree_.draw(renderer_);
+        canglan_present(renderer_.pixels(), renderer_.width(), renderer_.height());
+    }
+
+    void turn() {
+        if (opts_.scripted) {
+            scriptTurn();
+            return;
+        }
+        if (tree_.quitRequested()) {
+            finish(0);
+            return;
+        }
+        const double now = emscripten_get_now();
+        double elapsed = (now - last_) / 1000.0;
+        last_ = now;
+        if (!(elapsed > 0)) elapsed = 0;
+        acc_ += elapsed;
+        int steps = int(std::floor(acc_ / eng::SceneTree::kFixedStep + 1e-9));
+        if (steps > kMaxStepsPerFrame) {
+            steps = kMaxStepsPerFrame;
+            acc_ = 0;  // after a stall (a hidden tab) the time the cap could not run is dropped
+        } else {
+            acc_ = std::max(0.0, acc_ - steps * eng::SceneTree::kFixedStep);
+        }
+        tree_.frame(std::min(elapsed, kMaxStepsPerFrame * eng::SceneTree::kFixedStep), steps);
+        syncIfCommitted();
+        draw();
+    }
+
+    // Script lines, each run by the driver with the lines before it blank, so its errors and
+    // expect failures name the script's own line numbers.
+    void splitScript() {
+        std::istringstream in(opts_.script);
+        std::string line;
+        while (std::getline(in, line)) lines_.push_back(line);
+    }
+
+    void scriptTurn() {
+        const double sliceStart = emscripten_get_now();
+        while (next_ < lines_.size() && !tree_.quitRequested()) {
+            std::string text(next_, '\n');
+            text += lines_[next_];
+            ++next_;
+            std::istringstream one(text);
+            const uint64_t frames = tree_.frameCount();
+            const double t0 = emscripten_get_now();
+            const int rc = driver_->run(one);
+            const double spent = emscripten_get_now() - t0;
+            const std::string& l = lines_[next_ - 1];
+            if (l.starts_with("frames ") || l.starts_with("seconds ")) {
+                workFrames_ += double(tree_.frameCount() - frames);
+                workMs_ += spent;
+            }
+            flushOutput();
+            syncIfCommitted();
+            if (rc == eng::ScriptDriver::kExitScriptError) {
+                finish(rc);
+                return;
+            }
+            if (rc == eng::ScriptDriver::kExitExpectFailed) failed_ = true;
+            if (emscripten_get_now() - sliceStart > kScriptSliceMs) break;
+        }
+        draw();
+        if (next_ >= lines_.size() || tree_.quitRequested()) finish(failed_ ? eng::ScriptDriver::kExitExpectFailed : 0);
+    }
+
+    void flushOutput() {
+        std::string text = output_.str();
+        if (text.empty()) return;
+        if (text.back() == '\n') text.pop_back();
+        canglan_console(text.c_str());
+        output_.str({});
+    }
+
+    // The run is over (the script ended, or the game quit): everything written, the loop stopped,
+    // the last picture left on the page.
+    void finish(int status) {
+        emscripten_cancel_main_loop();
+        if (tree_.quitRequested()) tree_.frame();
+        persist();
+        flushOutput();
+        canglan_script_done(status, workFrames_, workMs_);
+    }
+
+    Options opts_;
+    eng::SceneTree tree_;
+    plat::web::WebText text_;
+    plat::web::WebRenderer renderer_;
+    std::unique_ptr<game::Game> game_;
+    std::unique_ptr<eng::ScriptDriver> driver_;
+    std::ostringstream output_;
+    uint64_t savedGeneration_ = 0;
+    double last_ = 0, acc_ = 0;
+
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    bool failed_ = false;
+    double workFrames_ = 0, workMs_ = 0;
+};
+
+WebApp* app = nullptr;  // the page's one game, reached from the browser's callbacks
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE && type != EMSCRIPTEN_EVENT_MOUSELEAVE) return EM_FALSE;
+    static bool down = false;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        down = true;
+        app->pointer(0, e->targetX, e->targetY);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        app->pointer(1, e->targetX, e->targetY);
+    } else if ((type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) && down) {
+        down = false;
+        app->pointer(2, e->targetX, e->targetY);
+    }
+    return EM_TRUE;
+}
+
+// The first finger is the pointer; others are ignored while it is down. Taking the event keeps
+// the browser from scrolling, zooming or making mouse events of it.
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    static bool down = false;
+    static long finger = 0;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !down) {
+            down = true;
+            finger = t.identifier;
+            app->pointer(0, t.targetX, t.targetY);
+        } else if (down && t.identifier == finger) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                app->pointer(1, t.targetX, t.targetY);
+            } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                down = false;
+                app->pointer(2, t.targetX, t.targetY);
+            }
+        }
+    }
+    return EM_TRUE;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--script") {
+            o.scripted = true;
+            o.script = v;
+        } else if (k == "--seed") {
+            o.hasSeed = true;
+            o.seed = std::strtoull(v.c_str(), nullptr, 10);
+        } else if (k == "--clock") {
+            o.hasClock = true;
+            o.clock = std::strtod(v.c_str(), nullptr);
+        } else {
+            std::fprintf(stderr, "canglan: unknown page parameter %s\n", k.c_str());
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void canglan_saves_loaded(int ok) { app->start(ok != 0); }
+EMSCRIPTEN_KEEPALIVE void canglan_page_hidden() { app->persist(); }
+EMSCRIPTEN_KEEPALIVE void canglan_back() { app->back(); }
+EMSCRIPTEN_KEEPALIVE void canglan_text_input(const char* utf8) { app->textInput(utf8); }
+EMSCRIPTEN_KEEPALIVE void canglan_backspace() { app->backspace(); }
+}
+
+int main(int argc, char** argv) {
+    app = new WebApp(parse(argc, argv));
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseleave_callback("#canvas", nullptr, EM_TRUE, onMouse);
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, onTouch);
+    canglan_saves_mount(kDataDir);  // the game starts when IndexedDB has been read
+    return 0;
+}
