@@ -19,13 +19,6 @@ constexpr eng::Rect kGridArea{10, kRowArea.y + kRowArea.h + 4, 700, kFrameSize.y
 
 eng::Json pathOf(const eng::Node* n) { return n ? eng::Json(n->path()) : eng::Json(nullptr); }
 
-// A named grid that a later part of the game fills; for now it shows nothing.
-std::unique_ptr<eng::Node> emptyGrid(const char* name) {
-    auto g = std::make_unique<eng::Grid>(name, 5);
-    g->size = {kGridArea.w, 0};
-    return g;
-}
-
 }  // namespace
 
 TabFrame::TabFrame(eng::Vec2 s) : eng::Control("background", s) {

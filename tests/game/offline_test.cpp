@@ -207,7 +207,9 @@ TEST(OfflineFile, NoFileOrAnUnusableTimePaysNothingAndLosesNothing) {
         p->退出->press();
         EXPECT_TRUE(w.tree.quitRequested());
         EXPECT_EQ(std::filesystem::exists(aside), c.keptAside);
-        if (c.keptAside && std::filesystem::exists(aside)) EXPECT_EQ(slurp(aside), c.text);
+        if (c.keptAside && std::filesystem::exists(aside)) {
+            EXPECT_EQ(slurp(aside), c.text);
+        }
         EXPECT_EQ(w.storedTime(), std::optional<double>(kNow + 1.0 / 60));
     }
 }
