@@ -98,6 +98,7 @@ void prepareDataDir(const fs::path& dir) {
 int runHeadless(eng::SceneTree& tree, game::Game& game, plat::Platform* platform, const std::string& scriptPath,
                 const std::string& inlineScript) {
     eng::ScriptDriver driver(tree, std::cout, std::cerr);
+    driver.forgetUncheckedEvents = true;  // one script, run once: a long one keeps its memory flat
     game::addStoreCommands(game, driver);
     driver.shot = [&](const std::string& file, std::string& error) {
         if (!platform) {

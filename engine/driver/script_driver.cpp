@@ -226,16 +226,49 @@ void ScriptDriver::onEvent(const std::string& kind, const std::string& text) {
     if (!text.empty()) out_ << ' ' << text;
     out_ << '\n';
     if (kind == "quit") quitSeen_ = true;
+    if (!keepEvents_) return;
     events_.push_back({tree_.frameCount(), kind, text});
     if (events_.size() > kMaxKeptEvents) events_.pop_front();
 }
 
+namespace {
+
+bool checksEvents(const std::string& line) {
+    return line.starts_with("expect-event ") || line.starts_with("expect-no-event ") || line == "expect-event" ||
+           line == "expect-no-event";
+}
+
+}  // namespace
+
 int ScriptDriver::run(std::istream& script) {
     line_ = 0;
     failed_ = false;
+    // A whole run's script that can be read ahead (a file, a text) says where its last event check
+    // is; past it, events are only printed, not kept, so a long run's memory stays flat. Standard
+    // input is read line by line, and events are kept as before.
+    std::vector<std::string> ahead;
+    size_t lastCheck = SIZE_MAX;
+    const bool buffered = forgetUncheckedEvents && script.tellg() != std::streampos(-1);
+    if (buffered) {
+        for (std::string l; std::getline(script, l);) ahead.push_back(std::move(l));
+        lastCheck = 0;
+        for (size_t i = 0; i < ahead.size(); ++i)
+            if (checksEvents(ahead[i])) lastCheck = i + 1;
+    }
     std::string line;
-    while (!tree_.quitRequested() && std::getline(script, line)) {
+    size_t next = 0;
+    auto nextLine = [&] {
+        if (!buffered) return bool(std::getline(script, line));
+        if (next >= ahead.size()) return false;
+        line = std::move(ahead[next++]);
+        return true;
+    };
+    while (!tree_.quitRequested() && nextLine()) {
         ++line_;
+        if (buffered && size_t(line_) > lastCheck && keepEvents_) {
+            keepEvents_ = false;
+            events_.clear();
+        }
         if (line_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // a byte-order mark from an editor
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') continue;

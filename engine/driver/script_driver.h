@@ -38,6 +38,8 @@ public:
     // game quit), 1 an expect failed, 2 a usage or script error (reported as "error: line N: ..."
     // on err; the run stops at that line).
     int run(std::istream& script);
+    // The script given to run() is the whole of it: events no later line can check are not kept.
+    bool forgetUncheckedEvents = false;
 
     static constexpr int kExitOk = 0;
     static constexpr int kExitExpectFailed = 1;
@@ -88,6 +90,7 @@ private:
     int line_ = 0;
     bool failed_ = false;
     bool quitSeen_ = false;
+    bool keepEvents_ = true;  // false once no later line of the script checks events
     // Events since the start or since the last expect-event that matched; older ones are done with.
     std::deque<Event> events_;
     int lastMatchLine_ = 0;
