@@ -251,6 +251,7 @@ int ScriptDriver::run(std::istream& script) {
     const bool buffered = forgetUncheckedEvents && script.tellg() != std::streampos(-1);
     if (buffered) {
         for (std::string l; std::getline(script, l);) ahead.push_back(std::move(l));
+        if (!ahead.empty() && ahead[0].starts_with("\xEF\xBB\xBF")) ahead[0].erase(0, 3);  // a byte-order mark
         lastCheck = 0;
         for (size_t i = 0; i < ahead.size(); ++i)
             if (checksEvents(ahead[i])) lastCheck = i + 1;

@@ -551,8 +551,9 @@ void drawReport(eng::Renderer& r, const std::vector<SeedResult>& results, const 
         float legendX = pl.px.x;
         for (const auto& [code, med] : lines) {
             std::vector<Vec2> pts;
+            const auto colour = heroColour(code);  // a structured binding is not captured by every compiler
             auto flush = [&] {
-                c.polyline(pts, 3.5f, heroColour(code));
+                c.polyline(pts, 3.5f, colour);
                 pts.clear();
             };
             for (size_t h = 0; h < med.size(); ++h) {

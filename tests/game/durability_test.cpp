@@ -158,8 +158,7 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
             tree.changeSceneNow("主游戏场景");
             eng::SettingsFile f;
             int64_t claims = a->folder().load(game::kClaimsFile, f) ? f.get<int64_t>("datanum", "num").value_or(0) : 0;
-            a->folder().flush();  // the files a first start makes are there before the kills begin
-            (void)!::write(ready[1], "x", 1);
+            bool first = true;
             for (;;) {
                 // A reward and its marker, as the welfare grant commits them.
                 ++claims;
@@ -171,6 +170,12 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
                 game::commitWithState(&tree, a->folder(), std::move(files));
                 s.HeroData.红宝石数量 = claims;  // changes only through the timers' saves
                 tree.frame();
+                if (first) {
+                    // Kills begin once a first commit is on the disk, however slow the machine.
+                    a->folder().flush();
+                    (void)!::write(ready[1], "x", 1);
+                    first = false;
+                }
             }
         }
         ::close(ready[1]);
@@ -206,7 +211,7 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
             }
         if (HasFailure()) break;
     }
-    EXPECT_GT(roundsWithProgress, kRounds / 4) << "most kills should land after some commits";
+    EXPECT_EQ(roundsWithProgress, kRounds) << "every process commits before it is killed";
     fs::remove_all(dir);
 }
 
