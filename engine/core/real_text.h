@@ -102,9 +102,9 @@ inline std::to_chars_result toChars(char* first, char* last, float value) {
 // std::to_chars(first, last, value, fmt, precision): as printf writes it, by the standard's word.
 inline std::to_chars_result toChars(char* first, char* last, double value, std::chars_format fmt, int precision) {
     // Fixed, scientific or general (hex is not used by the game).
-    const char* spec = fmt == std::chars_format::fixed ? "%.*f" : fmt == std::chars_format::scientific ? "%.*e" : "%.*g";
+    const char* pattern = fmt == std::chars_format::fixed ? "%.*f" : fmt == std::chars_format::scientific ? "%.*e" : "%.*g";
     char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, spec, precision, value);
+    const int n = std::snprintf(buf, sizeof buf, pattern, precision, value);
     if (n < 0 || size_t(n) >= sizeof buf) return {last, std::errc::value_too_large};
     return copyOut(first, last, std::string(buf, size_t(n)));
 }
