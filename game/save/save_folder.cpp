@@ -162,28 +162,21 @@ bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
     return false;
 }
 
-std::optional<std::string> SaveFolder::fromBackup(const std::string& name, eng::SettingsFile& file) {
+bool SaveFolder::fromBackup(const std::string& name, eng::SettingsFile& file) {
     for (const auto& [n, dir] : backupFolders(pathOf(kBackupDir))) {
         if (!file.load(dir / name)) continue;
-        if (!keepAside(name)) {
-            file.clear();
-            return std::nullopt;
-        }
-        // Written back at once, so the data directory holds it again.
-        Entry e{name, file, {}};
-        std::vector<Entry> one;
-        one.push_back(std::move(e));
-        commit(std::move(one));
+        if (!keepAside(name)) break;
+        commit({Entry{name, file, {}}});  // written back at once, so the data directory holds it again
         {
             std::lock_guard lock(mutex_);
             ++stats_.restored;
         }
         *err_ << "canglan: " << name << " in " << dir_.string() << " could not be read; restored it from backup "
               << dir.filename().string() << " (the damaged file is kept as " << name << kAsideSuffix << ")\n";
-        return dir.filename().string();
+        return true;
     }
     file.clear();
-    return std::nullopt;
+    return false;
 }
 
 void SaveFolder::markDamaged(std::string_view name) {

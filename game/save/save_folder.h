@@ -118,7 +118,7 @@ private:
     void takeBatchAndWrite(std::unique_lock<std::mutex>& lock);
     void doSnapshot();
     bool keepAside(const std::string& name);
-    std::optional<std::string> fromBackup(const std::string& name, eng::SettingsFile& file);
+    bool fromBackup(const std::string& name, eng::SettingsFile& file);
     void reportFailure(const std::string& name, const std::string& why);
 
     std::filesystem::path dir_;
