@@ -17,9 +17,9 @@
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "game/save/save_folder.h"
-#include "game/shell/game.h"
 #include "game/shell/gallery.h"
-#include "game/store/store_commands.h"
+#include "game/shell/game.h"
+#include "game/shell/store_commands.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

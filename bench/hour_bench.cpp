@@ -14,7 +14,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "game/shell/game.h"
-#include "game/store/store_commands.h"
+#include "game/shell/store_commands.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "game/battle/battle_log.h"
 
 #include "engine/core/scene_tree.h"
-#include "game/shell/screen_layout.h"
 #include "game/state/game_state.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

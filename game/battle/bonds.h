@@ -3,8 +3,8 @@
 // deployed and its soul is enchanted; the flags on HeroData follow that every frame, on every
 // stage, and overwrite whatever a save restored on the first frame.
 #include "engine/core/node.h"
-#include "game/stages/stage_table.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "game/battle/boss_table.h"
 #include "game/battle/enemy_table.h"
 #include "game/state/icon.h"
+#include "game/state/services.h"
 
 namespace game {
 
@@ -46,11 +47,5 @@ DropPlan rollBossDrop(DropRoutine routine, eng::Random& rng, const std::vector<I
 // rubies or gold stones rise, a hero's icon joins GetHeroIcon only if absent; each step logs its
 // text with n (or with the empty value for a hero).
 void applyDrop(GameState& state, const DropPlan& plan);
-
-// The global object without state that holds the two shared boss drops (routines D and E).
-struct BonusDropService {
-    void Boos死亡奖励掉落(GameState& state, eng::Random& rng) const;
-    void Boos死亡奖励掉落2(GameState& state, eng::Random& rng) const;
-};
 
 }  // namespace game

@@ -16,10 +16,10 @@
 #include "engine/scene/animated_sprite.h"
 #include "engine/scene/area.h"
 #include "engine/ui/controls.h"
-#include "game/panels/toast.h"
 #include "game/state/actor_ref.h"
 #include "game/state/number.h"
 #include "game/state/record.h"
+#include "game/ui/toast.h"
 
 namespace game {
 

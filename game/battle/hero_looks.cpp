@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "game/art/effects.h"
+#include "game/art/icons.h"
 #include "game/art/painter.h"
 #include "game/art/sprite.h"
 
@@ -177,6 +179,23 @@ void drawShield(art::Painter& p, float t, int i) {
     (void)i;
 }
 
+// The portrait's backdrop and frame by hero code: the heroes a player can hold each get their own
+// colour, the rest a plain one.
+struct IconColours {
+    eng::Color background, frame;
+};
+IconColours iconColours(int code) {
+    switch (code) {
+        case 0: return {eng::Color::rgb(0x173c48), eng::Color::rgb(0x5fd0e0)};
+        case 1: return {eng::Color::rgb(0x24325a), eng::Color::rgb(0x9ab8e8)};
+        case 2: return {eng::Color::rgb(0x33204c), eng::Color::rgb(0xb48ae8)};
+        case 11: return {eng::Color::rgb(0x4a3412), eng::Color::rgb(0xffd860)};
+        case 12: return {eng::Color::rgb(0x4a4226), eng::Color::rgb(0xfff0b0)};
+        case 13: return {eng::Color::rgb(0x4a2614), eng::Color::rgb(0xf0a050)};
+        default: return {eng::Color::rgb(0x2c3038), eng::Color::rgb(0x9098a8)};
+    }
+}
+
 }  // namespace
 
 Recipe heroRecipe(int code) {
@@ -216,6 +235,26 @@ eng::SpriteFramesPtr HeroLooks::heal() {
 eng::SpriteFramesPtr HeroLooks::absoluteDefence() {
     if (!shield_) shield_ = effect("0", 8, 12, drawShield);
     return shield_;
+}
+
+eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon) {
+    if (icon.kind != Icon::Kind::Hero || icon.index < 0 || icon.index >= Icon::kHeroCount) return nullptr;
+    const std::string key = "icon/" + icon.toString();
+    if (eng::ImagePtr img = store.get(key)) return img;
+    const IconColours c = iconColours(icon.index);
+    art::IconRecipe r = art::heroIcon(heroRecipe(icon.index), c.background);
+    r.frame = c.frame;
+    r.size = 128;
+    eng::ImagePtr img = art::makeIcon(r);
+    store.put(key, img);
+    return img;
+}
+
+std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image) {
+    if (!image) return std::nullopt;
+    for (int code = 0; code < Icon::kHeroCount; ++code)
+        if (store.get("icon/" + Icon::hero(code).toString()) == image) return Icon::hero(code);
+    return std::nullopt;
 }
 
 }  // namespace game

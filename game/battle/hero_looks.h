@@ -4,14 +4,23 @@
 // which the game owns (the hero templates share one), so nothing is static.
 #include <array>
 #include <map>
+#include <optional>
 
+#include "engine/gfx/image.h"
 #include "engine/scene/animated_sprite.h"
 #include "game/art/recipe.h"
+#include "game/state/icon.h"
 
 namespace game {
 
 // The generated look of hero `code`. Heroes that never fight get a plain default.
 art::Recipe heroRecipe(int code);
+
+// The portrait of a hero icon, generated the first time it is asked for and kept in `store` under
+// "icon/hero:C". nullptr for an icon that is not a hero's.
+eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon);
+// The hero icon whose portrait `image` is, among those made so far; nothing for any other picture.
+std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image);
 
 class HeroLooks {
 public:

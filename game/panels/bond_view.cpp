@@ -2,9 +2,9 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/battle/bonds.h"
+#include "game/battle/hero_looks.h"
 #include "game/panels/settings_panels.h"
-#include "game/shell/frame_art.h"
-#include "game/stages/hero_bag.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

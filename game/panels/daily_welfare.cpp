@@ -2,12 +2,12 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
-#include "game/save/auto_save.h"
 #include "game/panels/settings_panels.h"
-#include "game/shell/frame_art.h"
+#include "game/save/auto_save.h"
 #include "game/state/amount.h"
 #include "game/store/advert_account.h"
 #include "game/store/store.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

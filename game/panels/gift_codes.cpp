@@ -4,11 +4,11 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
-#include "game/save/auto_save.h"
-#include "game/shell/build_settings.h"
 #include "game/panels/settings_panels.h"
-#include "game/shell/frame_art.h"
+#include "game/save/auto_save.h"
 #include "game/state/amount.h"
+#include "game/state/build_settings.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/panels/hero_shop.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/battle/hero_looks.h"
 #include "game/panels/item_shop.h"
 #include "game/panels/settings_panels.h"
-#include "game/stages/hero_bag.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "game/art/ui.h"
 #include "game/panels/item_panel.h"
 #include "game/state/item_catalogue.h"
-#include "game/shell/screen_layout.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

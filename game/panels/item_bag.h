@@ -8,9 +8,9 @@
 
 #include "engine/gfx/image.h"
 #include "engine/ui/controls.h"
-#include "game/panels/hint_plate.h"
-#include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
+#include "game/ui/hint_plate.h"
+#include "game/ui/slot_grid.h"
 
 namespace game {
 

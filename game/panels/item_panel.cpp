@@ -7,9 +7,9 @@
 #include "game/battle/hero_actor.h"
 #include "game/panels/item_bag.h"
 #include "game/panels/settings_panels.h"
-#include "game/shell/frame_art.h"
 #include "game/state/amount.h"
 #include "game/state/item_catalogue.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "engine/core/scene_tree.h"
 #include "game/panels/item_bag.h"
 #include "game/panels/settings_panels.h"
-#include "game/shell/frame_art.h"
-#include "game/shell/screen_layout.h"
 #include "game/state/item_catalogue.h"
+#include "game/ui/frame_art.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/panels/offline_idle.h"
 #include "game/panels/settings_panels.h"
 #include "game/panels/soul_shop.h"
-#include "game/shell/frame_art.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/ui/controls.h"
-#include "game/shell/frame_art.h"
 #include "game/state/game_state.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "game/art/ui.h"
 #include "game/panels/settings_panels.h"
 #include "game/panels/soul_looks.h"
-#include "game/shell/frame_art.h"
-#include "game/shell/screen_layout.h"
 #include "game/state/amount.h"
+#include "game/ui/frame_art.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/core/scene_tree.h"
 #include "game/panels/item_shop.h"
 #include "game/panels/settings_panels.h"
-#include "game/shell/screen_layout.h"
 #include "game/panels/soul_looks.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/shell/bottom_bar.h"
 
-#include "game/panels/settings_panels.h"
 #include "game/panels/gift_codes.h"
-#include "game/shell/frame_art.h"
-#include "game/shell/screen_layout.h"
+#include "game/panels/settings_panels.h"
+#include "game/ui/frame_art.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/art/icons.h"
 #include "game/art/ui.h"
-#include "game/shell/frame_art.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

@@ -5,4 +5,4 @@
 #include "game/shell/bottom_bar.h"
 #include "game/shell/currency_labels.h"
 #include "game/shell/tab_frame.h"
-#include "game/shell/ui_root.h"
+#include "game/ui/ui_root.h"

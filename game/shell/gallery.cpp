@@ -2,12 +2,12 @@
 
 #include "engine/core/timer.h"
 #include "engine/scene/animated_sprite.h"
+#include "engine/ui/controls.h"
 #include "game/art/background.h"
 #include "game/art/icons.h"
 #include "game/art/sprite.h"
 #include "game/battle/hero_looks.h"
-#include "game/panels/toast.h"
-#include "engine/ui/controls.h"
+#include "game/ui/toast.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
 #include "game/shell/game.h"
 
 #include "engine/ui/controls.h"
+#include "game/audio/synth.h"
 #include "game/battle/hero_actor.h"
 #include "game/battle/hero_skills.h"
-#include "game/audio/synth.h"
 #include "game/shell/startup.h"
-#include "game/stages/stage_table.h"
 #include "game/state/battle_flag.h"
 #include "game/state/item_catalogue.h"
+#include "game/state/stage_table.h"
 #include "game/state/state_fields.h"
 
 namespace game {

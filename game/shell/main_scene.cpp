@@ -8,11 +8,11 @@
 #include "game/save/second_save.h"
 #include "game/shell/closed_beta.h"
 #include "game/shell/frame.h"
-#include "game/shell/screen_layout.h"
 #include "game/shell/setup.h"
-#include "game/stages/positions.h"
 #include "game/stages/exploration.h"
 #include "game/stages/first_steps.h"
+#include "game/stages/positions.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

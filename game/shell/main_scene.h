@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/node.h"
+#include "game/audio/music_element.h"
 #include "game/save/save_folder.h"
-#include "game/shell/music.h"
 #include "game/state/game_state.h"
 
 namespace game {

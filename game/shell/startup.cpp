@@ -1,10 +1,10 @@
 #include "game/shell/startup.h"
 
+#include "game/audio/music_element.h"
 #include "game/audio/synth.h"
 #include "game/shell/game.h"
 #include "game/shell/login.h"
 #include "game/shell/main_scene.h"
-#include "game/shell/music.h"
 #include "game/store/store.h"
 
 namespace game {

@@ -6,13 +6,11 @@
 //   4. installShell: the store stand-in, the music library and the scenes;
 //   5. the first scene shown is the login screen, kFirstScene.
 #include "game/save/auto_save.h"
+#include "game/stages/scene_names.h"
 
 namespace game {
 
 class Game;
-
-inline constexpr const char* kFirstScene = "tap登录";
-inline constexpr const char* kMainScene = "主游戏场景";
 
 // Adds Auto as an autoload; its start-up load runs inside this call.
 AutoSave& installSaves(Game& game);

@@ -1,10 +1,10 @@
 #include "game/shell/tab_frame.h"
 
+#include "game/panels/hero_bag.h"
 #include "game/panels/item_bag.h"
-#include "game/shell/screen_layout.h"
 #include "game/panels/soul_grid.h"
-#include "game/stages/hero_bag.h"
 #include "game/stages/lineup.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

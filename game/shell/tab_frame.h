@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/ui/controls.h"
-#include "game/shell/drag_scroll.h"
-#include "game/shell/frame_art.h"
 #include "game/state/game_state.h"
+#include "game/ui/drag_scroll.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 

@@ -16,9 +16,9 @@
 #include "game/panels/soul_shop.h"
 #include "game/shell/game.h"
 #include "game/shell/startup.h"
-#include "game/stages/stage_table.h"
 #include "game/state/item_catalogue.h"
 #include "game/state/soul_catalogue.h"
+#include "game/state/stage_table.h"
 #include "game/store/store.h"
 
 namespace game::sim {

@@ -8,10 +8,10 @@
 
 #include "engine/gfx/image.h"
 #include "game/art/painter.h"
-#include "game/stages/stage_table.h"
-#include "game/state/hero_catalogue.h"
 #include "game/state/game_state.h"
+#include "game/state/hero_catalogue.h"
 #include "game/state/item_catalogue.h"
+#include "game/state/stage_table.h"
 
 namespace game::sim {
 

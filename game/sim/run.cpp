@@ -11,7 +11,7 @@
 #include "engine/core/scene_tree.h"
 #include "game/battle/hero_table.h"
 #include "game/shell/game.h"
-#include "game/stages/stage_table.h"
+#include "game/state/stage_table.h"
 
 namespace game::sim {
 

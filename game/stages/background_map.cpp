@@ -1,10 +1,10 @@
 #include "game/stages/background_map.h"
 
 #include "engine/core/scene_tree.h"
-#include "game/shell/screen_layout.h"
 #include "game/stages/stage_menu.h"
-#include "game/stages/stage_table.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

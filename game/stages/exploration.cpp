@@ -4,14 +4,14 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
-#include "game/shell/music.h"
-#include "game/shell/screen_layout.h"
-#include "game/shell/startup.h"
+#include "game/audio/music_element.h"
 #include "game/stages/background_map.h"
+#include "game/stages/scene_names.h"
 #include "game/stages/spawner.h"
 #include "game/stages/stage_menu.h"
-#include "game/stages/stage_table.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/ui/controls.h"
-#include "game/shell/loader.h"
 #include "game/stages/background_map.h"
+#include "game/stages/loader.h"
 #include "game/stages/spawner.h"
 #include "game/stages/stage_menu.h"
 

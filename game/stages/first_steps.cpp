@@ -1,8 +1,8 @@
 #include "game/stages/first_steps.h"
 
-#include "game/shell/screen_layout.h"
-#include "game/stages/stage_table.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

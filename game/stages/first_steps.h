@@ -3,7 +3,7 @@
 // line says to tap a hero below and then 上阵. It goes as soon as a hero stands on the field.
 #include <memory>
 
-#include "game/panels/hint_plate.h"
+#include "game/ui/hint_plate.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
+#include "game/battle/hero_looks.h"
 #include "game/stages/deploy.h"
-#include "game/stages/hero_bag.h"
-#include "game/shell/screen_layout.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

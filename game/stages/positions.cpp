@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/shell/screen_layout.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

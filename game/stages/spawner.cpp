@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/scene_tree.h"
-#include "game/shell/screen_layout.h"
 #include "game/battle/boss_actor.h"
 #include "game/battle/enemy_actor.h"
 #include "game/stages/stage_menu.h"
 #include "game/state/game_state.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/timer.h"
 #include "engine/ui/controls.h"
-#include "game/stages/stage_table.h"
+#include "game/state/stage_table.h"
 
 namespace game {
 

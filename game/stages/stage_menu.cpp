@@ -1,11 +1,11 @@
 #include "game/stages/stage_menu.h"
 
 #include "engine/core/scene_tree.h"
-#include "game/shell/music.h"
-#include "game/shell/screen_layout.h"
+#include "game/audio/music_element.h"
 #include "game/stages/exploration.h"
 #include "game/stages/spawner.h"
 #include "game/state/game_state.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

@@ -17,12 +17,11 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/ui/controls.h"
-#include "game/battle/bonus_drop.h"
-#include "game/panels/toast.h"
 #include "game/state/actor_ref.h"
 #include "game/state/icon.h"
 #include "game/state/number.h"
 #include "game/state/record.h"
+#include "game/state/services.h"
 #include "game/state/soul_catalogue.h"
 
 namespace game {

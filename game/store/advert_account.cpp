@@ -1,6 +1,6 @@
 #include "game/store/advert_account.h"
 
-#include "game/shell/build_settings.h"
+#include "game/state/build_settings.h"
 
 namespace game {
 

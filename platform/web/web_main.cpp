@@ -25,7 +25,7 @@
 #include "engine/ui/controls.h"
 #include "game/save/auto_save.h"
 #include "game/shell/game.h"
-#include "game/store/store_commands.h"
+#include "game/shell/store_commands.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_renderer.h"
 #include "platform/web/web_text.h"

@@ -22,14 +22,14 @@
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "engine/settings/settings_file.h"
+#include "game/audio/music_element.h"
 #include "game/audio/synth.h"
 #include "game/save/auto_save.h"
 #include "game/save/save_set.h"
 #include "game/save/second_save.h"
 #include "game/shell/game.h"
-#include "game/shell/music.h"
 #include "game/shell/startup.h"
-#include "game/store/store_commands.h"
+#include "game/shell/store_commands.h"
 
 namespace {
 

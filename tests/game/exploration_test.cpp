@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "engine/core/scene_tree.h"
+#include "game/audio/music_element.h"
 #include "game/battle/boss_table.h"
 #include "game/battle/enemy_actor.h"
 #include "game/battle/enemy_table.h"
 #include "game/battle/hero_actor.h"
 #include "game/battle/hero_table.h"
-#include "game/shell/music.h"
-#include "game/shell/ui_root.h"
 #include "game/stages/background_map.h"
 #include "game/stages/exploration.h"
 #include "game/stages/spawner.h"
 #include "game/stages/stage_menu.h"
-#include "game/stages/stage_table.h"
 #include "game/state/battle_flag.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
+#include "game/ui/ui_root.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/panels/offline_idle.h"
 #include "game/save/auto_save.h"
 #include "game/shell/game.h"
-#include "game/shell/ui_root.h"
+#include "game/ui/ui_root.h"
 #include "tests/game/support.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/sim/policy.h"
 #include "game/sim/report.h"
 #include "game/sim/run.h"
-#include "game/stages/stage_table.h"
+#include "game/state/stage_table.h"
 #include "support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "game/shell/game.h"
-#include "game/shell/loader.h"
-#include "game/store/store_commands.h"
+#include "game/shell/store_commands.h"
+#include "game/stages/loader.h"
 #include "tests/game/support.h"
 
 namespace {

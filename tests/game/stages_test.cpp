@@ -16,8 +16,8 @@
 #include "game/battle/enemy_table.h"
 #include "game/stages/spawner.h"
 #include "game/stages/stage_menu.h"
-#include "game/stages/stage_table.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
 
 namespace game {
 namespace {

@@ -10,15 +10,15 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
+#include "game/audio/music_element.h"
 #include "game/save/auto_save.h"
 #include "game/shell/game.h"
-#include "game/shell/loader.h"
 #include "game/shell/login.h"
 #include "game/shell/main_scene.h"
-#include "game/shell/music.h"
 #include "game/shell/startup.h"
+#include "game/shell/store_commands.h"
+#include "game/stages/loader.h"
 #include "game/store/store.h"
-#include "game/store/store_commands.h"
 
 namespace fs = std::filesystem;
 using game::GameState;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.h"
-#include "game/panels/toast.h"
+#include "game/ui/toast.h"
 
 namespace {
 

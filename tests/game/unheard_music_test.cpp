@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/scene_tree.h"
+#include "game/audio/music_element.h"
 #include "game/audio/synth.h"
-#include "game/shell/music.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/stages/stage_table.h"
+#include "game/state/stage_table.h"
 
 #include <algorithm>
 

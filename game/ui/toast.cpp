@@ -1,4 +1,4 @@
-#include "game/panels/toast.h"
+#include "game/ui/toast.h"
 
 #include "engine/gfx/renderer.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/scene_tree.h"
-#include "game/shell/screen_layout.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 

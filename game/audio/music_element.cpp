@@ -1,4 +1,4 @@
-#include "game/shell/music.h"
+#include "game/audio/music_element.h"
 
 #include <string>
 

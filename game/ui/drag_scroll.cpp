@@ -1,4 +1,4 @@
-#include "game/shell/drag_scroll.h"
+#include "game/ui/drag_scroll.h"
 
 #include <cmath>
 

@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "engine/core/node.h"
-#include "engine/gfx/image.h"
 #include "engine/scene/animated_sprite.h"
 #include "engine/ui/controls.h"
-#include "game/panels/slot_grid.h"
 #include "game/state/game_state.h"
+#include "game/ui/slot_grid.h"
 
 namespace game {
-
-// The portrait of a hero icon, generated the first time it is asked for and kept in `store` under
-// "icon/hero:C". nullptr for an icon that is not a hero's.
-eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon);
-// The hero icon whose portrait `image` is, among those made so far; nothing for any other picture.
-std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image);
 
 class HeroBagGrid : public eng::Grid {
 public:

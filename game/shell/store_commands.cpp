@@ -1,4 +1,4 @@
-#include "game/store/store_commands.h"
+#include "game/shell/store_commands.h"
 
 #include <charconv>
 

@@ -11,6 +11,7 @@
 #include "engine/core/timer.h"
 #include "engine/ui/controls.h"
 #include "game/state/number.h"
+#include "game/state/services.h"
 
 namespace game {
 
@@ -100,18 +101,5 @@ protected:
     void showText() override;
 };
 std::unique_ptr<SkillText> make技能通用颜色字体();
-
-// The toast maker.
-struct CreateTipsService {
-    // Makes a toast with `text` on `parent`. Without a parent there is nowhere to show it: nothing.
-    void 创建提示框(eng::Node* parent, const std::string& text) const;
-};
-
-// The skill-text maker.
-struct ShowSkillHurtService {
-    Number 暗夜神技伤害 = 0;  // what the night-god skill stores when it strikes
-    void 创建提示(const std::string& skillName, Number damage, const std::string& colourName, eng::Vec2 position,
-                eng::Node* parent) const;
-};
 
 }  // namespace game

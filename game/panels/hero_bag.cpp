@@ -1,14 +1,13 @@
-#include "game/stages/hero_bag.h"
+#include "game/panels/hero_bag.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/core/scene_tree.h"
-#include "game/art/icons.h"
 #include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
 #include "game/panels/hero_panel.h"
-#include "game/shell/screen_layout.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 
@@ -16,23 +15,6 @@ namespace {
 
 constexpr float kCellSize = 90;
 constexpr float kPictureInset = 5;
-
-// The portrait's backdrop and frame by hero code: the heroes a player can hold each get their own
-// colour, the rest a plain one.
-struct IconColours {
-    eng::Color background, frame;
-};
-IconColours iconColours(int code) {
-    switch (code) {
-        case 0: return {eng::Color::rgb(0x173c48), eng::Color::rgb(0x5fd0e0)};
-        case 1: return {eng::Color::rgb(0x24325a), eng::Color::rgb(0x9ab8e8)};
-        case 2: return {eng::Color::rgb(0x33204c), eng::Color::rgb(0xb48ae8)};
-        case 11: return {eng::Color::rgb(0x4a3412), eng::Color::rgb(0xffd860)};
-        case 12: return {eng::Color::rgb(0x4a4226), eng::Color::rgb(0xfff0b0)};
-        case 13: return {eng::Color::rgb(0x4a2614), eng::Color::rgb(0xf0a050)};
-        default: return {eng::Color::rgb(0x2c3038), eng::Color::rgb(0x9098a8)};
-    }
-}
 
 // A picture kept in the store under `key`, made by `make` the first time.
 template <class F>
@@ -67,24 +49,6 @@ eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
 }
 
 }  // namespace
-
-eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon) {
-    if (icon.kind != Icon::Kind::Hero || icon.index < 0 || icon.index >= Icon::kHeroCount) return nullptr;
-    return cached(store, "icon/" + icon.toString(), [&] {
-        const IconColours c = iconColours(icon.index);
-        art::IconRecipe r = art::heroIcon(heroRecipe(icon.index), c.background);
-        r.frame = c.frame;
-        r.size = 128;
-        return art::makeIcon(r);
-    });
-}
-
-std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image) {
-    if (!image) return std::nullopt;
-    for (int code = 0; code < Icon::kHeroCount; ++code)
-        if (store.get("icon/" + Icon::hero(code).toString()) == image) return Icon::hero(code);
-    return std::nullopt;
-}
 
 // --- The grid -----------------------------------------------------------------------------------
 

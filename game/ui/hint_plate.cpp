@@ -1,4 +1,4 @@
-#include "game/panels/hint_plate.h"
+#include "game/ui/hint_plate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/shell/frame_art.h"
+#include "game/ui/frame_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/shell/loader.h"
+#include "game/stages/loader.h"
 
 #include "engine/core/scene_tree.h"
 

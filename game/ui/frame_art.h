@@ -6,7 +6,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/ui/controls.h"
-#include "game/shell/screen_layout.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 
