@@ -1,6 +1,8 @@
 #pragma once
-// Row kernels for SurfaceRenderer, on ARGB8888 pixels (0xAARRGGBB) with straight alpha. Every
-// kernel has a plain version and, on x86-64, an SSE2 one that gives the very same bytes.
+// Row kernels for the pixel drawer (platform/pixel_renderer.h), on 32-bit pixels with straight
+// alpha in the top byte (either byte order: the arithmetic is the same per channel). Every
+// kernel has a plain version and, on x86-64 or with WebAssembly SIMD, an SSE2 one that gives the
+// very same bytes.
 #include <cstdint>
 
 namespace plat::px {

@@ -6,10 +6,12 @@
 #                                on the same network opens http://THIS-MACHINE:PORT/
 #   tools/web.sh test [--native CANGLAN] [--work DIR]
 #                                builds, then plays it in headless Chromium (tests/web/browser_test.mjs)
+# CANGLAN_WEB_OUT=DIR builds into DIR instead (a second build beside build-web/); the browser
+# driver is taken from DIR/driver, or from build-web/driver where tools/setup.sh puts it.
 # tools/setup.sh installs what this needs (emscripten, chromium, and the browser driver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=build-web
+out=${CANGLAN_WEB_OUT:-build-web}
 cmd=${1:-build}
 
 if ! command -v emcmake >/dev/null; then
@@ -35,13 +37,15 @@ case "$cmd" in
         ;;
     test)
         shift
-        if [ ! -d "$out/driver/node_modules/playwright-core" ]; then
+        driver=$out/driver
+        [ -d "$driver/node_modules/playwright-core" ] || driver=build-web/driver
+        if [ ! -d "$driver/node_modules/playwright-core" ]; then
             echo "the browser driver is not installed: run tools/setup.sh" >&2
             exit 77
         fi
         command -v chromium >/dev/null || command -v chromium-browser >/dev/null || [ -n "${CANGLAN_CHROMIUM:-}" ] ||
             { echo "chromium is not installed: run tools/setup.sh" >&2; exit 77; }
-        exec node tests/web/browser_test.mjs --web "$out" "$@"
+        exec node tests/web/browser_test.mjs --web "$out" --driver "$driver" "$@"
         ;;
     *)
         echo "usage: tools/web.sh [serve [PORT] | test [--native CANGLAN] [--work DIR]]" >&2

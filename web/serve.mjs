@@ -19,8 +19,11 @@ const TYPES = {
 // Only what the page is made of: build-web/ also holds the build's own files.
 const SERVED = new Set(['.html', '.js', '.wasm', '.webmanifest', '.png']);
 
-export function serve(dir, port = 8080, host = '127.0.0.1') {
+// {isolated: true} makes the page cross-origin isolated, which gives it the browser's fine timer
+// (5 µs steps instead of 100 µs): for measuring, not needed to play.
+export function serve(dir, port = 8080, host = '127.0.0.1', {isolated = false} = {}) {
   const root = resolve(dir);
+  const extra = isolated ? {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'} : {};
   // Scripts come in the address: room for long ones.
   const server = createServer({maxHeaderSize: 1 << 20}, async (req, res) => {
     try {
@@ -31,7 +34,7 @@ export function serve(dir, port = 8080, host = '127.0.0.1') {
         res.writeHead(404).end('not found');
         return;
       }
-      res.writeHead(200, {'Content-Type': TYPES[extname(file)], 'Cache-Control': 'no-cache'});
+      res.writeHead(200, {'Content-Type': TYPES[extname(file)], 'Cache-Control': 'no-cache', ...extra});
       res.end(req.method === 'HEAD' ? undefined : await readFile(file));
     } catch {
       res.writeHead(404).end('not found');

@@ -34,7 +34,9 @@ mergeInto(LibraryManager.library, {
     return t;
   },
 
-  // Width of one line of UTF-8 text, in canvas pixels.
+  // Sizes are CSS pixels of the font, fractional at a render scale above 1.
+
+  // Width of one line of UTF-8 text, in pixels.
   canglan_text_width__deps: ['$canglanFont'],
   canglan_text_width: function (ptr, len, size) {
     var t = canglanFont(size);
@@ -317,6 +319,12 @@ mergeInto(LibraryManager.library, {
     if (!input) return;
     if (show && document.activeElement !== input) input.focus();
     if (!show && document.activeElement === input) input.blur();
+  },
+
+  // The tree's per-frame timing ("FRAME WORK_US [DRAW_US]" lines, as `canglan --stats` writes
+  // them), handed over when the run ends.
+  canglan_frame_stats: function (text) {
+    Module.canglanFrameStats = UTF8ToString(text);
   },
 
   // Lines of a script run's output, in one console message.

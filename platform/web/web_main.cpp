@@ -6,7 +6,11 @@
 // exactly as `canglan --headless --script` does (every frame 1/60 s, the clock moving with game
 // time, events on the console), with `--seed N` and `--clock T`. A script runs a line per turn
 // of the browser's loop, so the page shows it as it goes and the saves reach IndexedDB as they
-// would in play.
+// would in play. `--stats 1` keeps the tree's per-frame timing (as `canglan --stats` writes it)
+// for the page; `--scale S` fixes the render scale (otherwise it follows the screen).
+//
+// The canvas is drawn at the screen's own density (plat::web::renderScale); a script's `shot` is
+// always drawn at scale 1, the size of the native build's screenshots.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_clock.h"
+#include "engine/core/frame_stats.h"
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
 #include "engine/ui/controls.h"
@@ -39,6 +45,7 @@ void canglan_page_listen();
 void canglan_keyboard(int show);
 void canglan_script_done(int status, double frames, double workMs);
 void canglan_console(const char* lines);
+void canglan_frame_stats(const char* lines);
 }
 
 namespace {
@@ -46,6 +53,9 @@ namespace {
 constexpr const char* kDataDir = "/saves";
 constexpr int kMaxStepsPerFrame = 5;  // catch-up bound after a stall, as in the window
 constexpr double kScriptSliceMs = 12;  // script lines per turn of the loop, within about a frame
+constexpr const char* kStatsFile = "/frame-stats.txt";  // in memory, not in the saves
+constexpr float kMaxRenderScale = 2;   // 1440×2560: about as much as a phone fills at 60 a second
+constexpr int kScaleCheckTurns = 30;   // how often the screen's density is looked at again
 
 struct Options {
     bool scripted = false;
@@ -53,13 +63,23 @@ struct Options {
     bool hasSeed = false, hasClock = false;
     uint64_t seed = 0;
     double clock = 0;
+    bool stats = false;
+    float scale = 0;  // 0: the screen's
 };
 
 class WebApp {
 public:
-    explicit WebApp(Options o) : opts_(std::move(o)), renderer_(720, 1280, text_) {}
+    explicit WebApp(Options o)
+        : opts_(std::move(o)), renderer_(720, 1280, text_), clock_(eng::SceneTree::kFixedStep, kMaxStepsPerFrame) {}
 
     void start(bool savesLoaded) {
+        fitScale();
+        if (opts_.stats) {
+            std::string error;
+            stats_ = eng::FrameStats::open(kStatsFile, error);
+            if (!stats_) std::fprintf(stderr, "canglan: no frame stats: %s\n", error.c_str());
+            tree_.setStats(stats_.get());
+        }
         if (!savesLoaded) std::fprintf(stderr, "canglan: the saves could not be read; the game starts without them\n");
         tree_.random().reseed(opts_.hasSeed ? opts_.seed : uint64_t(std::time(nullptr)));
         if (opts_.scripted) {
@@ -80,11 +100,12 @@ public:
             driver_ = std::make_unique<eng::ScriptDriver>(tree_, output_, output_);
             game::addStoreCommands(*game_, *driver_);
             driver_->shot = [this](const std::string& name, std::string&) {
-                draw();
+                if (!shotRenderer_) shotRenderer_ = std::make_unique<plat::web::WebRenderer>(720, 1280, text_, 1.f);
+                plat::web::WebRenderer& r = *shotRenderer_;
+                drawInto(r);
                 std::vector<int> boxes;
-                for (const auto& b : renderer_.textBoxes()) boxes.insert(boxes.end(), {b.x, b.y, b.w, b.h});
-                canglan_shot(name.c_str(), renderer_.pixels(), renderer_.width(), renderer_.height(), boxes.data(),
-                             int(renderer_.textBoxes().size()));
+                for (const auto& b : r.textBoxes()) boxes.insert(boxes.end(), {b.x, b.y, b.w, b.h});
+                canglan_shot(name.c_str(), r.pixels(), r.width(), r.height(), boxes.data(), int(r.textBoxes().size()));
                 return true;
             };
             splitScript();
@@ -93,6 +114,11 @@ public:
         flushOutput();  // the login screen's entry, as soon as it is there
         savedGeneration_ = generation();
         syncIfCommitted();
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                       [](int, const EmscriptenUiEvent*, void* self) {
+                                           static_cast<WebApp*>(self)->turnsToScaleCheck_ = 0;
+                                           return EM_FALSE;
+                                       });
         last_ = emscripten_get_now();
         emscripten_set_main_loop_arg([](void* self) { static_cast<WebApp*>(self)->turn(); }, this, 0, false);
     }
@@ -142,11 +168,28 @@ private:
         canglan_saves_sync(double(tree_.frameCount()));
     }
 
+    void drawInto(plat::web::WebRenderer& r) {
+        r.beginFrame();
+        r.clear({0, 0, 0, 255});
+        tree_.draw(r);
+    }
+
     void draw() {
-        renderer_.beginFrame();
-        renderer_.clear({0, 0, 0, 255});
-        tree_.draw(renderer_);
+        if (--turnsToScaleCheck_ <= 0) fitScale();
+        drawInto(renderer_);
         canglan_present(renderer_.pixels(), renderer_.width(), renderer_.height());
+    }
+
+    // As many pixels as the screen shows the canvas with (from its CSS size and the density).
+    void fitScale() {
+        turnsToScaleCheck_ = kScaleCheckTurns;
+        float s = opts_.scale;
+        if (!(s > 0)) {
+            double w = 0, h = 0;
+            emscripten_get_element_css_size("#canvas", &w, &h);
+            s = plat::web::renderScale(w * emscripten_get_device_pixel_ratio(), 720, kMaxRenderScale);
+        }
+        renderer_.setScale(s);
     }
 
     void turn() {
@@ -159,18 +202,9 @@ private:
             return;
         }
         const double now = emscripten_get_now();
-        double elapsed = (now - last_) / 1000.0;
+        const eng::FrameClock::Tick t = clock_.advance((now - last_) / 1000.0);
         last_ = now;
-        if (!(elapsed > 0)) elapsed = 0;
-        acc_ += elapsed;
-        int steps = int(std::floor(acc_ / eng::SceneTree::kFixedStep + 1e-9));
-        if (steps > kMaxStepsPerFrame) {
-            steps = kMaxStepsPerFrame;
-            acc_ = 0;  // after a stall (a hidden tab) the time the cap could not run is dropped
-        } else {
-            acc_ = std::max(0.0, acc_ - steps * eng::SceneTree::kFixedStep);
-        }
-        tree_.frame(std::min(elapsed, kMaxStepsPerFrame * eng::SceneTree::kFixedStep), steps);
+        tree_.frame(t.dt, t.steps);
         syncIfCommitted();
         draw();
     }
@@ -227,6 +261,18 @@ private:
         if (tree_.quitRequested()) tree_.frame();
         persist();
         flushOutput();
+        if (stats_) {
+            stats_->flush();
+            tree_.setStats(nullptr);
+            stats_.reset();
+            if (std::FILE* f = std::fopen(kStatsFile, "rb")) {
+                std::string text;
+                char buf[65536];
+                for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+                std::fclose(f);
+                canglan_frame_stats(text.c_str());
+            }
+        }
         canglan_script_done(status, workFrames_, workMs_);
     }
 
@@ -234,11 +280,15 @@ private:
     eng::SceneTree tree_;
     plat::web::WebText text_;
     plat::web::WebRenderer renderer_;
+    std::unique_ptr<plat::web::WebRenderer> shotRenderer_;
+    int turnsToScaleCheck_ = 0;
+    std::unique_ptr<eng::FrameStats> stats_;
     std::unique_ptr<game::Game> game_;
     std::unique_ptr<eng::ScriptDriver> driver_;
     std::ostringstream output_;
     uint64_t savedGeneration_ = 0;
-    double last_ = 0, acc_ = 0;
+    eng::FrameClock clock_;
+    double last_ = 0;
 
     std::vector<std::string> lines_;
     size_t next_ = 0;
@@ -300,6 +350,10 @@ Options parse(int argc, char** argv) {
         } else if (k == "--clock") {
             o.hasClock = true;
             o.clock = std::strtod(v.c_str(), nullptr);
+        } else if (k == "--stats") {
+            o.stats = v != "0";
+        } else if (k == "--scale") {
+            o.scale = std::clamp(float(std::strtod(v.c_str(), nullptr)), 0.f, 4.f);
         } else {
             std::fprintf(stderr, "canglan: unknown page parameter %s\n", k.c_str());
         }

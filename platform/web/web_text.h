@@ -3,7 +3,8 @@
 // build ships none (a CJK font file would be most of the download) and text looks as it does in
 // the phone's other apps. Lines break as in the native build (platform/line_break.h); the browser
 // measures and rasterises them through a 2D canvas. Bitmaps are coverage only, kept per (text,
-// size, wrap width) in a bounded LRU, so one rasterisation serves every colour a label takes.
+// size, wrap width, scale) in a bounded LRU, so one rasterisation serves every colour a label takes.
+// Sizes and layout are in canvas pixels at every scale; only the bitmap is `scale` times larger.
 #include <cstdint>
 #include <list>
 #include <string>
@@ -31,8 +32,9 @@ public:
     explicit WebText(Limits limits) : limits_(limits) {}
 
     eng::Vec2 measure(std::string_view text, int size, float wrapWidth = 0);
-    // Null for empty text. Valid until the next call.
-    const Coverage* render(std::string_view text, int size, float wrapWidth = 0);
+    // Null for empty text. Valid until the next call. Lines break as at scale 1, then each is
+    // rasterised with the font `scale` times larger, one line every lineHeight·scale pixels.
+    const Coverage* render(std::string_view text, int size, float wrapWidth = 0, float scale = 1);
     std::vector<std::string> layout(std::string_view text, int size, float wrapWidth = 0);
 
     struct Metrics {
@@ -45,8 +47,8 @@ private:
         std::string key;
         Coverage bitmap;
     };
-    static std::string keyOf(std::string_view text, int size, int wrap);
-    float width(std::string_view line, int size);
+    static std::string keyOf(std::string_view text, int size, int wrap, float scale = 1);
+    float width(std::string_view line, double px);
     void evictOver();
 
     Limits limits_;

@@ -8,8 +8,9 @@
 // It checks a player's first session (login, deploy, 30 s of exploring, a boss wave, a gift code),
 // that a reload of the page and a kill of the browser right after a grant keep what was saved in
 // IndexedDB, that the canvas matches the native build's screenshot of the same script outside
-// text, the phone-sized page (letterboxed canvas, saved for a look), and the installable page:
-// manifest, icons and a service worker that starts the game without a network.
+// text, the phone-sized page (letterboxed canvas drawn at the device's pixels, saved for a look),
+// and the installable page: manifest, icons and a service worker that starts the game without a
+// network.
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -233,6 +234,13 @@ const box = await afterReload.page.locator('#canvas').boundingBox();
 check(Math.abs(box.width / box.height - 9 / 16) < 0.01 && box.width <= 390.5 && box.height <= 844.5 &&
       Math.abs(box.x + box.width / 2 - 195) < 1 && Math.abs(box.y + box.height / 2 - 422) < 1,
       'the canvas fills the phone\'s width, centred at 9:16', JSON.stringify(box));
+// Drawn at the screen's density: the canvas has as many pixels as the phone shows it with.
+const store = await afterReload.page.evaluate(() => {
+  const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+  return {w: c.width, h: c.height, want: Math.round(r.width * devicePixelRatio)};
+});
+check(store.w === store.want && Math.abs(store.h - store.w * 16 / 9) <= 1,
+      'the canvas is drawn at the device\'s pixels, not scaled up', JSON.stringify(store));
 await afterReload.page.screenshot({path: join(work, 'page-390x844.png')});
 
 // A grant, then the browser killed the moment its save reached IndexedDB, with the script still

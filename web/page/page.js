@@ -1,10 +1,12 @@
 // The page around the game: the address's parameters as the game's arguments, console output,
 // and the service worker that keeps the game for play without a network.
 //   index.html?script=TEXT&seed=N&clock=T   runs TEXT as a script, as `canglan --headless --script`
+//   &stats=1    keeps the per-frame timing (Module.canglanFrameStats when the script ends)
+//   &scale=S    draws at render scale S instead of the screen's density
 (function () {
   var params = new URLSearchParams(location.search);
   var args = [];
-  ['script', 'seed', 'clock'].forEach(function (k) {
+  ['script', 'seed', 'clock', 'stats', 'scale'].forEach(function (k) {
     if (params.has(k)) args.push('--' + k, params.get(k));
   });
   window.Module = {

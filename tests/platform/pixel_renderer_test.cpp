@@ -1,0 +1,124 @@
+// The pixel drawer both our software backends share: at a render scale, in either byte order.
+#include "platform/pixel_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using plat::PixelRenderer;
+
+// The drawer over a plain buffer; text is a solid block the measured size, through the coverage path.
+class Canvas : public PixelRenderer {
+public:
+    Canvas(int w, int h, float scale, Order order = Order::Argb)
+        : PixelRenderer(order, Limits{}), w(int(w * scale)), h(int(h * scale)), px(size_t(this->w) * size_t(this->h)) {
+        setTarget(px.data(), this->w, this->h, size_t(this->w) * 4, scale);
+    }
+    void drawText(std::string_view text, eng::Vec2 at, int size, eng::Color c, float) override {
+        if (!textVisible(at, {float(size), float(size)})) return;
+        const int side = int(size * scale());
+        const std::vector<uint8_t> mask(size_t(side) * size_t(side), 200);
+        plat::IRect whole;
+        const plat::IRect v = textBox(at, side, side, &whole);
+        if (!v.empty()) blendCoverage(v, whole, mask.data(), size_t(side), c);
+    }
+    eng::Vec2 measureText(std::string_view, int size, float) override { return {float(size), float(size)}; }
+    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+
+    int w, h;
+    std::vector<uint32_t> px;
+};
+
+// Clear, opaque and translucent pixels mixed (or only opaque ones).
+eng::ImagePtr randomImage(int w, int h, unsigned seed, bool opaque = false) {
+    std::mt19937 rng(seed);
+    auto img = std::make_shared<eng::Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t pick = opaque ? 1 : rng() % 3;
+            const uint8_t a = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(1 + rng() % 254);
+            img->set(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), a});
+        }
+    img->touch();
+    return img;
+}
+
+// Everything the drawer does, on whole canvas pixels (so scale 2 makes exact 2×2 blocks).
+void scene(PixelRenderer& r, const eng::Image& img, const eng::Image& opaque) {
+    r.beginFrame();
+    r.clear({10, 20, 30, 255});
+    r.fillRect({2, 3, 30, 20}, {200, 40, 90, 255});
+    r.fillRect({5, 1, 12, 25}, {30, 220, 60, 128});
+    r.strokeRect({1, 1, 38, 28}, {250, 250, 0, 180}, 2);
+    r.pushClip({4, 4, 28, 20});
+    r.drawImage(img, {6, 5, 6, 4});                                    // as it is
+    r.drawImage(img, {14, 6, 12, 8}, {255, 128, 64, 200}, true);       // twice the size, tinted, flipped
+    r.drawImage(opaque, {3, 12, 9, 6}, {90, 200, 255, 255});           // opaque, three times, tinted
+    r.drawText("字", {20, 15}, 6, {255, 255, 255, 230});
+    r.popClip();
+    r.drawImage(img, {30, 20, 6, 4}, {255, 255, 255, 255}, true);      // flipped only, outside the clip
+}
+
+TEST(PixelRenderer, AtScaleTwoEveryCanvasPixelIsATwoByTwoBlock) {
+    auto img = randomImage(6, 4, 1), opaque = randomImage(3, 2, 2, true);
+    Canvas one(40, 30, 1), two(40, 30, 2);
+    scene(one, *img, *opaque);
+    scene(two, *img, *opaque);
+    int differing = 0;
+    for (int y = 0; y < two.h; ++y)
+        for (int x = 0; x < two.w; ++x) differing += two.at(x, y) != one.at(x / 2, y / 2);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(two.stats().draws, one.stats().draws);
+    EXPECT_EQ(two.stats().culled, one.stats().culled);
+}
+
+TEST(PixelRenderer, BothByteOrdersMakeTheSamePicture) {
+    auto img = randomImage(6, 4, 3), opaque = randomImage(3, 2, 4, true);
+    Canvas argb(40, 30, 1.5f, PixelRenderer::Order::Argb), rgba(40, 30, 1.5f, PixelRenderer::Order::Rgba);
+    scene(argb, *img, *opaque);
+    scene(rgba, *img, *opaque);
+    ASSERT_EQ(argb.px.size(), rgba.px.size());
+    int differing = 0;
+    for (size_t i = 0; i < argb.px.size(); ++i) {
+        const uint32_t v = rgba.px[i];
+        differing += argb.px[i] != ((v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu));
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Drawn larger at a fractional scale, rows of the image repeat; each target pixel is still the
+// source pixel under its centre, tinted, blended.
+TEST(PixelRenderer, ScaledImagesSampleTheSourcePixelUnderEachPixelsCentre) {
+    auto img = randomImage(5, 7, 5);
+    for (bool flip : {false, true}) {
+        Canvas c(60, 60, 1.625f);
+        c.beginFrame();
+        c.clear({0, 0, 0, 255});
+        const eng::Color tint{200, 255, 100, 255};
+        c.drawImage(*img, {3.3f, 2.6f, 23.4f, 31.1f}, tint, flip);
+        const plat::IRect d = plat::snapRect({3.3f * 1.625f, 2.6f * 1.625f, 23.4f * 1.625f, 31.1f * 1.625f});
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint32_t want = 0xFF000000u;
+                if (x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h) {
+                    int u = int((int64_t(x - d.x) * 2 + 1) * 5 / (int64_t(d.w) * 2));
+                    const int v = int((int64_t(y - d.y) * 2 + 1) * 7 / (int64_t(d.h) * 2));
+                    if (flip) u = 4 - u;
+                    const eng::Color s = img->at(u, v);
+                    const auto mul = [](uint32_t a, uint32_t b) { return (a * b + 127) / 255; };  // rounded
+                    const uint32_t a = mul(s.a, tint.a);
+                    const auto ch = [&](uint32_t sc, uint32_t tc) { return mul(mul(sc, tc), a); };  // over black
+                    want = 0xFF000000u | ch(s.r, tint.r) << 16 | ch(s.g, tint.g) << 8 | ch(s.b, tint.b);
+                }
+                wrong += c.at(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "flipped " << flip;
+    }
+}
+
+}  // namespace
