@@ -1,5 +1,8 @@
 #include "platform/platform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/screenshot.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_session.h"
@@ -11,9 +14,27 @@ std::unique_ptr<Platform> Platform::create(const PlatformOptions& options, std::
     std::unique_ptr<Platform> p(new Platform());
     p->session_ = SdlSession::acquire(error);
     if (!p->session_) return nullptr;
-    p->text_ = Text::open(options.fontFile, error);
-    if (!p->text_) return nullptr;
+    p->options_ = options;
+    // A font file given by name is checked at once, so a wrong one is said before anything runs;
+    // asking fontconfig is what costs, and waits for the first use.
+    if (!options.fontFile.empty() && !p->openText(error)) return nullptr;
     return p;
+}
+
+Text* Platform::openText(std::string& error) {
+    if (!text_ && textError_.empty()) {
+        text_ = Text::open(options_.fontFile, textError_);
+        if (!text_ && textError_.empty()) textError_ = "no usable font";
+    }
+    if (!text_) error = textError_;
+    return text_.get();
+}
+
+Text& Platform::text() {
+    std::string error;
+    if (Text* t = openText(error)) return *t;
+    std::fprintf(stderr, "canglan: %s\n", error.c_str());
+    std::abort();
 }
 
 Platform::~Platform() {
@@ -24,11 +45,22 @@ Platform::~Platform() {
 bool Platform::displayAvailable() const { return plat::displayAvailable(); }
 
 int Platform::runWindow(eng::SceneTree& tree, const WindowOptions& options) {
-    return plat::runWindow(tree, *text_, options);
+    std::string error;
+    Text* text = openText(error);
+    if (!text) {
+        std::fprintf(stderr, "canglan: %s\n", error.c_str());
+        return 1;
+    }
+    return plat::runWindow(tree, *text, options);
 }
 
 bool Platform::renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error) {
-    if (!shots_) shots_ = Offscreen::create(*text_, error);
+    Text* text = openText(error);
+    if (!text) {
+        error += " (screenshots are unavailable)";
+        return false;
+    }
+    if (!shots_) shots_ = Offscreen::create(*text, error);
     return shots_ && shots_->renderToPng(tree, file, error);
 }
 

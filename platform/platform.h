@@ -26,16 +26,22 @@ struct PlatformOptions {
 
 class Platform {
 public:
-    // SDL, SDL_ttf and the font. Null with `error` set (say, no usable font): the app prints it and
-    // exits non-zero.
+    // SDL and SDL_ttf, and a font file given by name. Null with `error` set when they fail (say,
+    // that file is no usable font): the app prints it and exits non-zero. The font fontconfig
+    // finds is looked for at its first use (the window, a shot): a headless run that takes no shot
+    // never asks fontconfig.
     static std::unique_ptr<Platform> create(const PlatformOptions& options, std::string& error);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    Text& text() { return *text_; }
+    // The font, opened on first use; null with `error` set when there is no usable one.
+    Text* openText(std::string& error);
+    // For callers that know the font opens (tests, tools): prints why and aborts when it does not.
+    Text& text();
 
     bool displayAvailable() const;
+    // Opens the font first: without one it says why on stderr and returns 1.
     int runWindow(eng::SceneTree& tree, const WindowOptions& options = {});
     // Draws the tree into a 720×1280 PNG, headless. The surface, software renderer and caches are
     // kept for the next shot.
@@ -46,7 +52,9 @@ public:
 private:
     Platform() = default;
     std::shared_ptr<SdlSession> session_;
+    PlatformOptions options_;
     std::unique_ptr<Text> text_;
+    std::string textError_;  // why the font did not open, once tried
     std::unique_ptr<Offscreen> shots_;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#ifndef CANGLAN_HAVE_ZLIB
+#include <SDL_image.h>  // with zlib the game writes its PNGs itself and needs no image library
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -22,45 +24,110 @@ namespace plat {
 #ifdef CANGLAN_HAVE_ZLIB
 namespace {
 
-void put32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+void put32(unsigned char* out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (24 - 8 * i));
 }
 
-void chunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data, size_t n) {
-    put32(out, uint32_t(n));
-    const size_t at = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + n);
-    put32(out, uint32_t(crc32(0, out.data() + at, uInt(n + 4))));
-}
+// Writes a PNG chunk by chunk as zlib makes it: no copy of the picture, packed or not, is held.
+class PngFile {
+public:
+    PngFile(const std::string& file) : file_(file), f_(std::fopen(file.c_str(), "wb")) {}
+    ~PngFile() {
+        if (f_) std::fclose(f_);
+    }
+    bool ok() const { return f_ && ok_; }
+    void bytes(const unsigned char* data, size_t n) {
+        if (!ok() || n == 0) return;
+        ok_ = std::fwrite(data, 1, n, f_) == n;
+        crc_ = crc32(crc_, data, uInt(n));
+        length_ += n;
+    }
+    void begin(const char* type) {
+        unsigned char head[8];
+        put32(head, 0);  // the length, filled in by end() once known
+        std::memcpy(head + 4, type, 4);
+        if (!ok()) return;
+        start_ = std::ftell(f_);
+        ok_ = start_ >= 0 && std::fwrite(head, 1, 4, f_) == 4;
+        crc_ = crc32(0, nullptr, 0);
+        length_ = 0;
+        bytes(head + 4, 4);
+        length_ = 0;
+    }
+    void end() {
+        if (!ok()) return;
+        unsigned char tail[4];
+        put32(tail, uint32_t(crc_));
+        const long here = std::ftell(f_);
+        unsigned char len[4];
+        put32(len, uint32_t(length_));
+        ok_ = here >= 0 && std::fseek(f_, start_, SEEK_SET) == 0 && std::fwrite(len, 1, 4, f_) == 4 &&
+              std::fseek(f_, here, SEEK_SET) == 0 && std::fwrite(tail, 1, 4, f_) == 4;
+    }
+    void chunk(const char* type, const unsigned char* data, size_t n) {
+        begin(type);
+        bytes(data, n);
+        end();
+    }
+    bool close(std::string& error) {
+        bool good = ok();
+        if (f_) good = std::fclose(f_) == 0 && good;
+        f_ = nullptr;
+        if (!good) error = "cannot write " + file_ + ": " + std::strerror(errno);
+        return good;
+    }
+
+private:
+    std::string file_;
+    std::FILE* f_;
+    bool ok_ = true;
+    long start_ = 0;
+    uLong crc_ = 0;
+    size_t length_ = 0;
+};
 
 // A shot is looked at, not archived: the fastest zlib level keeps an encode to a few
 // milliseconds, and the "up" filter keeps the flat and vertical gradients of the screens small.
 bool writeFastPng(SDL_Surface* s, const std::string& file, std::string& error) {
     const size_t w = size_t(s->w), h = size_t(s->h);
+    PngFile png(file);
+    if (!png.ok()) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return false;
+    }
     z_stream z{};
     if (deflateInit(&z, 1) != Z_OK) {
         error = "cannot write " + file + ": zlib failed to start";
         return false;
     }
-    // Rows are filtered and fed one at a time, so no copy of the whole picture is held.
-    std::vector<unsigned char> packed(deflateBound(&z, uLong(h * (w * 4 + 1))) / 4 + 4096);
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    png.bytes(kSignature, sizeof kSignature);
+    unsigned char ihdr[13];
+    put32(ihdr, uint32_t(w));
+    put32(ihdr + 4, uint32_t(h));
+    const unsigned char format[] = {8, 6, 0, 0, 0};  // 8-bit RGBA, no interlace
+    std::memcpy(ihdr + 8, format, 5);
+    png.chunk("IHDR", ihdr, sizeof ihdr);
+    png.begin("IDAT");
+
+    // Rows are filtered and fed one at a time; what zlib packs goes to the file as it comes.
+    std::vector<unsigned char> packed(64 * 1024);
     std::vector<unsigned char> prev(w * 4, 0), cur(w * 4), row(w * 4 + 1);
     z.next_out = packed.data();
     z.avail_out = uInt(packed.size());
+    auto drain = [&] {
+        png.bytes(packed.data(), packed.size() - z.avail_out);
+        z.next_out = packed.data();
+        z.avail_out = uInt(packed.size());
+    };
     auto feed = [&](const unsigned char* data, size_t n, int flush) {
         z.next_in = const_cast<unsigned char*>(data);
         z.avail_in = uInt(n);
         int rc;
         do {
-            if (z.avail_out == 0) {
-                const size_t used = packed.size();
-                packed.resize(used * 2);
-                z.next_out = packed.data() + used;
-                z.avail_out = uInt(packed.size() - used);
-            }
+            if (z.avail_out == 0) drain();
             rc = deflate(&z, flush);
-        } while (rc == Z_OK && (z.avail_in > 0 || (flush == Z_FINISH && rc != Z_STREAM_END)));
+        } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END)));
         return flush == Z_FINISH ? rc == Z_STREAM_END : rc == Z_OK || rc == Z_BUF_ERROR;
     };
     bool ok = true;
@@ -81,27 +148,15 @@ bool writeFastPng(SDL_Surface* s, const std::string& file, std::string& error) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     ok = ok && feed(nullptr, 0, Z_FINISH);
-    packed.resize(z.total_out);
+    drain();
     deflateEnd(&z);
     if (!ok) {
         error = "cannot write " + file + ": zlib failed";
         return false;
     }
-
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<unsigned char> ihdr;
-    put32(ihdr, uint32_t(w));
-    put32(ihdr, uint32_t(h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-    chunk(png, "IHDR", ihdr.data(), ihdr.size());
-    chunk(png, "IDAT", packed.data(), packed.size());
-    chunk(png, "IEND", nullptr, 0);
-
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    if (f) written = std::fclose(f) == 0 && written;
-    if (!written) error = "cannot write " + file + ": " + std::strerror(errno);
-    return written;
+    png.end();
+    png.chunk("IEND", nullptr, 0);
+    return png.close(error);
 }
 
 }  // namespace
@@ -145,12 +200,21 @@ SDL_Surface* Offscreen::draw(eng::SceneTree& tree, eng::Color background) {
 bool Offscreen::savePng(const std::string& file, std::string& error) {
 #ifdef CANGLAN_HAVE_ZLIB
     if (surface_->format->format == SDL_PIXELFORMAT_ARGB8888) return writeFastPng(surface_, file, error);
-#endif
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        error = "cannot write " + file + ": " + SDL_GetError();
+        return false;
+    }
+    const bool ok = writeFastPng(argb, file, error);
+    SDL_FreeSurface(argb);
+    return ok;
+#else
     if (IMG_SavePNG(surface_, file.c_str()) != 0) {
         error = "cannot write " + file + ": " + IMG_GetError();
         return false;
     }
     return true;
+#endif
 }
 
 bool Offscreen::renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error) {

@@ -76,7 +76,9 @@ public:
         p.setTransform(f.toPx);
         return p;
     }
+    // A frame is kept only as large as what it shows: most of its square is empty.
     static eng::ImagePtr done(Frame& f) {
+        f.img->compact();
         f.img->touch();
         return f.img;
     }

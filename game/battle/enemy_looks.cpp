@@ -1,5 +1,6 @@
 #include "game/battle/enemy_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -209,30 +210,139 @@ std::string key(const std::string& look, const char* anim, size_t frame) {
     return "looks/" + look + "/" + anim + "/" + std::to_string(frame);
 }
 
-// Frames kept in the store under looks/<look>/<anim>/<i>; made by `make` the first time.
-template <class Make>
-eng::SpriteFramesPtr cached(eng::SceneTree& tree, const std::string& look, std::span<const Timing> anims,
-                            Make&& make) {
-    eng::ImageStore& store = tree.images();
-    if (!store.has(key(look, anims[0].name, 0))) {
-        eng::SpriteFramesPtr made = make();
-        for (const Timing& t : anims) {
-            auto it = made->animations.find(t.name);
-            if (it == made->animations.end()) continue;
-            for (size_t i = 0; i < it->second.frames.size(); ++i) store.put(key(look, t.name, i), it->second.frames[i]);
+std::string groupOf(const std::string& look) { return "looks/" + look; }
+
+// The frames of a finished sprite as they are kept: a frame that repeats an earlier one shares
+// its pixels.
+eng::ImageStore::Batch keepable(const std::string& look, std::span<const Timing> anims, const eng::SpriteFrames& made) {
+    auto same = [](const eng::Image& a, const eng::Image& b) {
+        const eng::Image::Box p = a.box(), q = b.box();
+        return a.width() == b.width() && a.height() == b.height() && p.x == q.x && p.y == q.y && p.w == q.w &&
+               p.h == q.h && std::equal(a.boxPixels(), a.boxPixels() + a.bytes() / 4, b.boxPixels());
+    };
+    eng::ImageStore::Batch out;
+    std::vector<eng::ImagePtr> kept;
+    for (const Timing& t : anims) {
+        auto it = made.animations.find(t.name);
+        if (it == made.animations.end()) continue;
+        for (size_t i = 0; i < it->second.frames.size(); ++i) {
+            eng::ImagePtr img = it->second.frames[i];
+            auto twin = std::find_if(kept.begin(), kept.end(), [&](const eng::ImagePtr& k) { return same(*k, *img); });
+            if (twin != kept.end()) img = *twin;
+            else kept.push_back(img);
+            out.emplace_back(key(look, t.name, i), std::move(img));
         }
     }
+    return out;
+}
+
+// Makes the frames and keeps them in the store, unless they are there already.
+template <class Make>
+void makeInto(eng::ImageStore& store, const std::string& look, std::span<const Timing> anims, Make&& make) {
+    if (!store.getGroup(groupOf(look)).empty()) return;
+    eng::SpriteFramesPtr made = make();
+    store.putGroup(groupOf(look), keepable(look, anims, *made));
+}
+
+eng::SpriteFramesPtr assemble(std::span<const Timing> anims, const eng::ImageStore::Batch& batch,
+                              const std::string& look) {
     auto frames = std::make_shared<eng::SpriteFrames>();
     for (const Timing& t : anims) {
         eng::Animation a{{}, t.fps, t.loop};
         for (size_t i = 0;; ++i) {
-            eng::ImagePtr img = store.get(key(look, t.name, i));
-            if (!img) break;
-            a.frames.push_back(std::move(img));
+            const std::string k = key(look, t.name, i);
+            auto it = std::find_if(batch.begin(), batch.end(), [&](const auto& e) { return e.first == k; });
+            if (it == batch.end() || !it->second) break;
+            a.frames.push_back(it->second);
         }
         if (!a.frames.empty()) frames->animations[t.name] = std::move(a);
     }
     return frames;
+}
+
+// Frames kept in the store under looks/<look>/<anim>/<i>, as one group. A preparation still
+// under way is finished first (here, if the helper has not started it), so the frames are made
+// once and are the ones the helper made; nothing there yet: made now.
+template <class Make>
+eng::SpriteFramesPtr cached(eng::SceneTree& tree, const std::string& look, std::span<const Timing> anims,
+                            Make&& make) {
+    eng::ImageStore& store = tree.images();
+    store.finish(groupOf(look));
+    eng::ImageStore::Batch batch = store.getGroup(groupOf(look));
+    if (batch.empty()) {
+        // Frames put one by one under the same names (a test's stand-ins) are taken as they are.
+        for (const Timing& t : anims)
+            for (size_t i = 0;; ++i) {
+                eng::ImagePtr img = store.get(key(look, t.name, i));
+                if (!img) break;
+                batch.emplace_back(key(look, t.name, i), std::move(img));
+            }
+    }
+    if (batch.empty()) {
+        makeInto(store, look, anims, make);
+        batch = store.getGroup(groupOf(look));
+    }
+    return assemble(anims, batch, look);
+}
+
+eng::SpriteFramesPtr makeHitFlash(int size) {
+    auto frames = std::make_shared<eng::SpriteFrames>();
+    eng::Animation& a = frames->animations["0"];
+    a.fps = 20;
+    a.loop = false;
+    const int n = 6;
+    const int px = size * 3 / 4;
+    for (int i = 0; i < n; ++i) {
+        auto img = std::make_shared<eng::Image>(px, px);
+        art::Painter p(*img);
+        const float t = (i + 1) / float(n);
+        const float fade = 1.f - t * t;
+        const eng::Vec2 c{px / 2.f, px / 2.f};
+        p.glow(c, px * (0.2f + 0.3f * t), art::scaleAlpha(rgb(0xffe6a0), 0.8f * fade));
+        art::fx::star(p, c, px * (0.18f + 0.22f * t), rgb(0xfff8e0), fade, 0.3f + t);
+        art::fx::sparks(p, c, px * (0.15f + 0.33f * t), 7, 91u + uint32_t(size), rgb(0xffb040), fade);
+        img->compact();
+        a.frames.push_back(std::move(img));
+    }
+    return frames;
+}
+
+eng::SpriteFramesPtr makeUnderBody(int size) {
+    auto frames = std::make_shared<eng::SpriteFrames>();
+    eng::Animation& a = frames->animations["idle"];
+    a.fps = 8;
+    const int n = 8;
+    const int w = size * 5 / 4, h = size / 3;
+    for (int i = 0; i < n; ++i) {
+        auto img = std::make_shared<eng::Image>(w, h);
+        art::Painter p(*img);
+        const float pulse = 0.5f + 0.5f * std::sin(i / float(n) * 6.2831853f);
+        const eng::Vec2 c{w / 2.f, h / 2.f};
+        p.ellipse(c, w * 0.42f, h * 0.30f, art::scaleAlpha(rgb(0x7a1aa0), 0.45f + 0.2f * pulse));
+        p.ellipseRing(c, w * (0.40f + 0.04f * pulse), h * (0.30f + 0.04f * pulse), 3,
+                      art::scaleAlpha(rgb(0xff6ad8), 0.7f + 0.3f * pulse));
+        p.ellipseRing(c, w * 0.30f, h * 0.21f, 2, art::scaleAlpha(rgb(0xffb0f0), 0.5f));
+        for (int k = 0; k < 6; ++k) {
+            float ang = (k / 6.f + i / float(n * 6)) * 6.2831853f;
+            eng::Vec2 q{c.x + std::cos(ang) * w * 0.36f, c.y + std::sin(ang) * h * 0.26f};
+            p.glow(q, h * 0.14f, art::scaleAlpha(rgb(0xffd0ff), 0.6f + 0.4f * pulse));
+        }
+        img->compact();
+        a.frames.push_back(std::move(img));
+    }
+    return frames;
+}
+
+constexpr Timing kHitFlashAnims[] = {{"0", 20, false}};
+constexpr Timing kUnderBodyAnims[] = {{"idle", 8, true}};
+
+std::string hitFlashLook(int size) { return "受击特效" + std::to_string(size); }
+std::string underBodyLook(int size) { return "Boos的体下特效" + std::to_string(size); }
+
+// Queues the making of one look on the store's helper; the job is named like the look's group.
+template <class Make>
+void prepareLook(eng::ImageStore& store, const std::string& look, std::span<const Timing> anims, Make make) {
+    store.prepare(groupOf(look), [look, anims, make](eng::ImageStore& s) { makeInto(s, look, anims, make); });
 }
 
 eng::SpriteFramesPtr bodyFrames(eng::SceneTree& tree, const std::string& name, const Recipe& r) {
@@ -241,8 +351,8 @@ eng::SpriteFramesPtr bodyFrames(eng::SceneTree& tree, const std::string& name, c
 
 }  // namespace
 
-Recipe enemyRecipe(const EnemyKind& kind) { return toRecipe(kEnemyLooks[kind.index], 128, 500 + kind.index); }
-Recipe bossRecipe(const BossKind& kind) { return toRecipe(kBossLooks[kind.index], 192, 700 + kind.index); }
+Recipe enemyRecipe(const EnemyKind& kind) { return toRecipe(kEnemyLooks[kind.index], kEnemyBodySize, 500 + kind.index); }
+Recipe bossRecipe(const BossKind& kind) { return toRecipe(kBossLooks[kind.index], kBossBodySize, 700 + kind.index); }
 
 eng::SpriteFramesPtr enemyFrames(eng::SceneTree& tree, const EnemyKind& kind) {
     return bodyFrames(tree, kind.name, enemyRecipe(kind));
@@ -253,55 +363,26 @@ eng::SpriteFramesPtr bossFrames(eng::SceneTree& tree, const BossKind& kind) {
 }
 
 eng::SpriteFramesPtr hitFlashFrames(eng::SceneTree& tree, int size) {
-    static constexpr Timing anims[] = {{"0", 20, false}};
-    return cached(tree, "受击特效" + std::to_string(size), anims, [size] {
-        auto frames = std::make_shared<eng::SpriteFrames>();
-        eng::Animation& a = frames->animations["0"];
-        a.fps = 20;
-        a.loop = false;
-        const int n = 6;
-        const int px = size * 3 / 4;
-        for (int i = 0; i < n; ++i) {
-            auto img = std::make_shared<eng::Image>(px, px);
-            art::Painter p(*img);
-            const float t = (i + 1) / float(n);
-            const float fade = 1.f - t * t;
-            const eng::Vec2 c{px / 2.f, px / 2.f};
-            p.glow(c, px * (0.2f + 0.3f * t), art::scaleAlpha(rgb(0xffe6a0), 0.8f * fade));
-            art::fx::star(p, c, px * (0.18f + 0.22f * t), rgb(0xfff8e0), fade, 0.3f + t);
-            art::fx::sparks(p, c, px * (0.15f + 0.33f * t), 7, 91u + uint32_t(size), rgb(0xffb040), fade);
-            a.frames.push_back(std::move(img));
-        }
-        return eng::SpriteFramesPtr(frames);
-    });
+    return cached(tree, hitFlashLook(size), kHitFlashAnims, [size] { return makeHitFlash(size); });
 }
 
 eng::SpriteFramesPtr underBodyFrames(eng::SceneTree& tree, int size) {
-    static constexpr Timing anims[] = {{"idle", 8, true}};
-    return cached(tree, "Boos的体下特效" + std::to_string(size), anims, [size] {
-        auto frames = std::make_shared<eng::SpriteFrames>();
-        eng::Animation& a = frames->animations["idle"];
-        a.fps = 8;
-        const int n = 8;
-        const int w = size * 5 / 4, h = size / 3;
-        for (int i = 0; i < n; ++i) {
-            auto img = std::make_shared<eng::Image>(w, h);
-            art::Painter p(*img);
-            const float pulse = 0.5f + 0.5f * std::sin(i / float(n) * 6.2831853f);
-            const eng::Vec2 c{w / 2.f, h / 2.f};
-            p.ellipse(c, w * 0.42f, h * 0.30f, art::scaleAlpha(rgb(0x7a1aa0), 0.45f + 0.2f * pulse));
-            p.ellipseRing(c, w * (0.40f + 0.04f * pulse), h * (0.30f + 0.04f * pulse), 3,
-                          art::scaleAlpha(rgb(0xff6ad8), 0.7f + 0.3f * pulse));
-            p.ellipseRing(c, w * 0.30f, h * 0.21f, 2, art::scaleAlpha(rgb(0xffb0f0), 0.5f));
-            for (int k = 0; k < 6; ++k) {
-                float ang = (k / 6.f + i / float(n * 6)) * 6.2831853f;
-                eng::Vec2 q{c.x + std::cos(ang) * w * 0.36f, c.y + std::sin(ang) * h * 0.26f};
-                p.glow(q, h * 0.14f, art::scaleAlpha(rgb(0xffd0ff), 0.6f + 0.4f * pulse));
-            }
-            a.frames.push_back(std::move(img));
+    return cached(tree, underBodyLook(size), kUnderBodyAnims, [size] { return makeUnderBody(size); });
+}
+
+void prepareStageLooks(eng::ImageStore& store, const StageRow& row) {
+    for (const char* name : row.pool)
+        if (const EnemyKind* kind = findEnemyKind(name)) {
+            const Recipe r = enemyRecipe(*kind);
+            prepareLook(store, kind->name, kBodyAnims, [r] { return art::makeSprite(r); });
         }
-        return eng::SpriteFramesPtr(frames);
-    });
+    prepareLook(store, hitFlashLook(kEnemyBodySize), kHitFlashAnims, [] { return makeHitFlash(kEnemyBodySize); });
+    if (const BossKind* boss = row.boss ? findBossKind(row.boss) : nullptr) {
+        const Recipe r = bossRecipe(*boss);
+        prepareLook(store, boss->name, kBodyAnims, [r] { return art::makeSprite(r); });
+        prepareLook(store, hitFlashLook(kBossBodySize), kHitFlashAnims, [] { return makeHitFlash(kBossBodySize); });
+        prepareLook(store, underBodyLook(kBossBodySize), kUnderBodyAnims, [] { return makeUnderBody(kBossBodySize); });
+    }
 }
 
 }  // namespace game

@@ -109,6 +109,7 @@ eng::SpriteFramesPtr effect(const char* name, int frames, double fps, Draw draw)
         auto img = std::make_shared<eng::Image>(kFx, kFx);
         art::Painter p(*img);
         draw(p, frames > 1 ? float(i) / float(frames - 1) : 1.f, i);
+        img->compact();
         a.frames.push_back(std::move(img));
     }
     auto sf = std::make_shared<eng::SpriteFrames>();
@@ -237,17 +238,31 @@ eng::SpriteFramesPtr HeroLooks::absoluteDefence() {
     return shield_;
 }
 
-eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon) {
-    if (icon.kind != Icon::Kind::Hero || icon.index < 0 || icon.index >= Icon::kHeroCount) return nullptr;
-    const std::string key = "icon/" + icon.toString();
-    if (eng::ImagePtr img = store.get(key)) return img;
-    const IconColours c = iconColours(icon.index);
-    art::IconRecipe r = art::heroIcon(heroRecipe(icon.index), c.background);
+namespace {
+std::string pictureKey(int code) { return "icon/" + Icon::hero(code).toString(); }
+
+eng::ImagePtr makeHeroPicture(int code) {
+    const IconColours c = iconColours(code);
+    art::IconRecipe r = art::heroIcon(heroRecipe(code), c.background);
     r.frame = c.frame;
     r.size = 128;
-    eng::ImagePtr img = art::makeIcon(r);
-    store.put(key, img);
-    return img;
+    return art::makeIcon(r);
+}
+}  // namespace
+
+eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon) {
+    if (icon.kind != Icon::Kind::Hero || icon.index < 0 || icon.index >= Icon::kHeroCount) return nullptr;
+    const std::string key = pictureKey(icon.index);
+    store.finish(key);
+    if (eng::ImagePtr img = store.get(key)) return img;
+    return store.putNew(key, makeHeroPicture(icon.index));
+}
+
+void prepareHeroPictures(eng::ImageStore& store) {
+    for (int code = 0; code < Icon::kHeroCount; ++code)
+        store.prepare(pictureKey(code), [code](eng::ImageStore& s) {
+            if (!s.has(pictureKey(code))) s.putNew(pictureKey(code), makeHeroPicture(code));
+        });
 }
 
 std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image) {

@@ -19,6 +19,8 @@ art::Recipe heroRecipe(int code);
 // The portrait of a hero icon, generated the first time it is asked for and kept in `store` under
 // "icon/hero:C". nullptr for an icon that is not a hero's.
 eng::ImagePtr heroPicture(eng::ImageStore& store, Icon icon);
+// Has the store's helper thread make every hero's portrait, so none is made in a frame.
+void prepareHeroPictures(eng::ImageStore& store);
 // The hero icon whose portrait `image` is, among those made so far; nothing for any other picture.
 std::optional<Icon> heroShownBy(const eng::ImageStore& store, const eng::ImagePtr& image);
 

@@ -210,13 +210,25 @@ art::IconRecipe soulLook(int soulIndex) {
     return r;
 }
 
+namespace {
+bool known(int soulIndex) { return soulIndex >= 0 && soulIndex < int(looks().size()); }
+std::string pictureKey(int soulIndex) {
+    return "soul_icon:" + (known(soulIndex) ? std::to_string(soulIndex) : std::string("none"));
+}
+}  // namespace
+
 eng::ImagePtr soulPicture(eng::ImageStore& store, int soulIndex) {
-    const bool known = soulIndex >= 0 && soulIndex < int(looks().size());
-    const std::string key = "soul_icon:" + (known ? std::to_string(soulIndex) : std::string("none"));
+    const std::string key = pictureKey(soulIndex);
+    store.finish(key);
     if (eng::ImagePtr img = store.get(key)) return img;
-    eng::ImagePtr img = art::makeIcon(soulLook(known ? soulIndex : -1));
-    store.put(key, img);
-    return img;
+    return store.putNew(key, art::makeIcon(soulLook(known(soulIndex) ? soulIndex : -1)));
+}
+
+void prepareSoulPictures(eng::ImageStore& store) {
+    for (int i = 0; i < int(looks().size()); ++i)
+        store.prepare(pictureKey(i), [i](eng::ImageStore& s) {
+            if (!s.has(pictureKey(i))) s.putNew(pictureKey(i), art::makeIcon(soulLook(i)));
+        });
 }
 
 }  // namespace game

@@ -14,4 +14,7 @@ art::IconRecipe soulLook(int soulIndex);
 // Never null: an index outside 0-18 gets the plain grey emblem.
 eng::ImagePtr soulPicture(eng::ImageStore& store, int soulIndex);
 
+// Has the store's helper thread make every soul's emblem, so none is made in a frame.
+void prepareSoulPictures(eng::ImageStore& store);
+
 }  // namespace game

@@ -4,9 +4,47 @@
 #include "engine/settings/settings_file.h"
 #include "engine/ui/controls.h"
 #include "game/art/background.h"
+#include "game/battle/hero_looks.h"
+#include "game/panels/item_bag.h"
+#include "game/panels/soul_looks.h"
 #include "game/save/save_values.h"
 
 namespace game {
+
+namespace {
+
+// The landscape behind the title, painted when it is first drawn: a headless start that takes no
+// screenshot never paints it.
+class LoginBackdrop : public eng::ImageRect {
+public:
+    LoginBackdrop() : eng::ImageRect("背景图") {}
+    void draw(eng::Renderer& r) override {
+        if (!image) {
+            const art::BackgroundRecipe look = art::backgroundPreset(12);
+            image = tree() ? tree()->images().putNew("backgrounds/tap登录", art::makeBackground(look))
+                           : art::makeBackground(look);
+        }
+        eng::ImageRect::draw(r);
+    }
+};
+
+// Every hero's, soul's and item's icon is made on the picture store's helper while the player
+// signs in, so no grid or panel paints one in a frame.
+void prepareIcons(eng::ImageStore& store) {
+    prepareHeroPictures(store);
+    prepareSoulPictures(store);
+    for (int i = 0; i < Icon::kItemCount; ++i) {
+        const Icon icon = Icon::item(i);
+        store.prepare("icon/" + icon.toString(), [icon](eng::ImageStore& s) {
+            const std::string key = "icon/" + icon.toString();
+            if (s.has(key)) return;
+            eng::ImageStore own;  // itemPicture keeps what it makes; here it is put only if still new
+            if (eng::ImagePtr img = itemPicture(own, icon)) s.putNew(key, img);
+        });
+    }
+}
+
+}  // namespace
 
 LoginScreen::LoginScreen(SaveFolder& folder, Store& store)
     : eng::Node("tap登录"), folder_(folder), store_(store) {
@@ -17,6 +55,7 @@ LoginScreen::LoginScreen(SaveFolder& folder, Store& store)
 }
 
 void LoginScreen::onEnter() {
+    if (tree()) prepareIcons(tree()->images());
     store_.loginCall.result.connect(life(), [this](int code, const std::string& data) { 登录回调(code, data); });
     eng::SettingsFile file;
     if (folder_.load(kFile, file)) {
@@ -54,7 +93,7 @@ std::unique_ptr<LoginScreen> buildLoginScreen(SaveFolder& folder, Store& store) 
     using namespace eng;
     auto screen = std::make_unique<LoginScreen>(folder, store);
     // A generated landscape behind the title; the lower half fades into the night sky.
-    auto* art = screen->make<ImageRect>("背景图", art::makeBackground(art::backgroundPreset(12)));
+    auto* art = screen->add(std::make_unique<LoginBackdrop>());
     art->setRect({-408, 0, 1536, 1280});  // covers the screen at the picture's own proportions
     art->keepAspect = false;
     auto* shade = screen->make<Panel>("暗幕", Vec2{720, 1280});

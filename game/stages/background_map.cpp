@@ -1,6 +1,7 @@
 #include "game/stages/background_map.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/battle/enemy_looks.h"
 #include "game/stages/stage_menu.h"
 #include "game/state/game_state.h"
 #include "game/state/stage_table.h"
@@ -94,15 +95,20 @@ StageBackdrop::StageBackdrop(std::string name, art::BackgroundRecipe recipe)
     size = {static_cast<float>(recipe_.width), static_cast<float>(recipe_.height)};
 }
 
+std::string StageBackdrop::key() const { return "backgrounds/" + name(); }
+
+void StageBackdrop::prepare(eng::ImageStore& store) const {
+    store.prepare(key(), [key = key(), recipe = recipe_](eng::ImageStore& s) {
+        if (!s.has(key)) s.putNew(key, art::makeBackground(recipe));
+    });
+}
+
 void StageBackdrop::draw(eng::Renderer& r) {
     if (!image && tree()) {
         eng::ImageStore& store = tree()->images();
-        const std::string key = "backgrounds/" + name();
-        image = store.get(key);
-        if (!image) {
-            image = art::makeBackground(recipe_);
-            store.put(key, image);
-        }
+        store.finish(key());
+        image = store.get(key());
+        if (!image) image = store.putNew(key(), art::makeBackground(recipe_));
     }
     eng::ImageRect::draw(r);
 }
@@ -124,6 +130,14 @@ void BackgroundMap::根据选择切换场景() {
     StageMenu* menu = 探索.get();
     if (!menu || menu->item_text.empty()) return;
     const std::string& chosen = menu->item_text;
+    if (chosen != prepared_ && tree()) {
+        // A new choice: what the stage shows is made on the helper while its first spawn is due.
+        prepared_ = chosen;
+        eng::ImageStore& store = tree()->images();
+        for (auto& ref : SceneBackgrounds)
+            if (auto* bg = dynamic_cast<StageBackdrop*>(ref.get()); bg && bg->name() == chosen) bg->prepare(store);
+        if (const StageRow* row = findStageByEntry(chosen)) prepareStageLooks(store, *row);
+    }
     bool found = false;
     for (auto& ref : SceneBackgrounds) {
         eng::ImageRect* bg = ref.get();

@@ -15,17 +15,20 @@ namespace game {
 struct GameState;
 class StageMenu;
 
-// One backdrop. Its picture is generated the first time it is drawn and kept in the tree's
-// image store under "backgrounds/<name>", so a headless run that takes no screenshot makes none,
-// and a rebuilt scene reuses what was made.
+// One backdrop. Its picture is made on the store's helper when its stage is chosen, or else the
+// first time it is drawn, and kept in the tree's image store under "backgrounds/<name>", so a
+// rebuilt scene reuses what was made.
 class StageBackdrop : public eng::ImageRect {
 public:
     StageBackdrop(std::string name, art::BackgroundRecipe recipe);
     const art::BackgroundRecipe& recipe() const { return recipe_; }
     const char* typeName() const override { return "Image"; }
     void draw(eng::Renderer& r) override;
+    // Queues the picture's making on the store's helper thread.
+    void prepare(eng::ImageStore& store) const;
 
 private:
+    std::string key() const;
     art::BackgroundRecipe recipe_;
 };
 
@@ -43,6 +46,7 @@ public:
 
 private:
     GameState& state_;
+    std::string prepared_;  // the entry whose art was last asked for
 };
 
 // The look of each menu entry's background, sized to the field; an unknown name gets the home

@@ -53,5 +53,35 @@ TEST(Screenshot, WorksWithoutAnyVideoSubsystem) {
     std::filesystem::remove(file);
 }
 
+// The PNG is written as zlib packs it, in pieces: what loads back is every pixel of the shot, on
+// a picture busy enough to need many pieces.
+TEST(Screenshot, APngLoadsBackPixelForPixel) {
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    auto noise = std::make_shared<eng::Image>(720, 1280);
+    uint32_t seed = 12345;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise->set(x, y, {uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(x), 255});
+        }
+    eng::SceneTree tree;
+    tree.root().make<eng::ImageRect>("噪点", noise)->setRect({0, 0, 720, 1280});
+    std::string err;
+    auto shot = Offscreen::create(p->text(), err);
+    ASSERT_TRUE(shot) << err;
+    SDL_Surface* drawn = shot->draw(tree);
+    auto file = std::filesystem::temp_directory_path() / ("plat_noise_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(shot->savePng(file.string(), err)) << err;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    int differ = 0;
+    for (int y = 0; y < 1280; y += 1)
+        for (int x = 0; x < 720; ++x) differ += !(testing::pixelAt(loaded, x, y) == testing::pixelAt(drawn, x, y));
+    EXPECT_EQ(differ, 0);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace plat
