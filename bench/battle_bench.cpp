@@ -5,8 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/scene_tree.h"
 #include "game/battle/battle_log.h"
@@ -72,6 +76,32 @@ void BM_BattleFrame3v4(benchmark::State& state) {
     state.counters["log_lines_per_frame"] = benchmark::Counter(double(lines) / double(state.iterations()));
 }
 BENCHMARK(BM_BattleFrame3v4)->Unit(benchmark::kMicrosecond);
+
+// The same frame as a phone runs it: one every 1/60 s, the caches cooled by whatever ran in
+// between. Only the frame is timed; the median and the slowest are counters of their own, as a
+// mean over sleeps is pulled about by the machine's other work.
+void BM_BattleFrame3v4Paced(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Fight f;
+    std::vector<double> us;
+    auto next = Clock::now();
+    for (auto _ : state) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+        auto t0 = Clock::now();
+        f.tree.frame();
+        double took = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(took);
+        us.push_back(took * 1e6);
+    }
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        state.counters["median_us"] = us[us.size() / 2];
+        state.counters["p90_us"] = us[us.size() * 9 / 10];
+        state.counters["max_us"] = us.back();
+    }
+}
+BENCHMARK(BM_BattleFrame3v4Paced)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,19 +1,31 @@
-// Drawing a busy screen in software into a 720×1280 surface: about 300 controls
-// (labels, buttons, bars, images, panels) and 20 animated sprites, as a battle screen with its
-// menus would have. Goal: under 4 ms a frame, and steady text costs no rasterising per frame (the
-// counters say how many bitmaps the text cache rendered during the timed frames).
+// Drawing in software into a 720×1280 surface.
+// BM_DrawScreen: a synthetic busy screen, about 300 controls (labels, buttons, bars, images,
+// panels) and 20 animated sprites. Goal: under 4 ms a frame, and steady text costs no rasterising
+// per frame (the counters say how many bitmaps the text cache rendered during the timed frames).
+// BM_DrawBattle: the game's own main scene in a fight on stage 80 with three heroes, only the draw
+// timed (the frames between draws are not). Goal: 0.3 ms with our own drawer.
 //
-//   SDL_VIDEODRIVER=dummy build/draw_bench
+//   SDL_VIDEODRIVER=dummy build/bench/draw_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "battle_setup.h"
 #include "engine/core/scene_tree.h"
+#include "engine/driver/script_driver.h"
 #include "engine/scene/animated_sprite.h"
 #include "engine/ui/controls.h"
+#include "game/shell/game.h"
+#include "game/shell/store_commands.h"
+#include "platform/layer_cache.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_renderer.h"
@@ -215,6 +227,87 @@ void BM_DrawScreenCold(benchmark::State& state) {
     state.counters["text_renders_per_frame"] = double(s.platform->text().stats().renders) / double(state.iterations());
 }
 BENCHMARK(BM_DrawScreenCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+struct Battle {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("draw_bench_" + std::to_string(::getpid()));
+    std::unique_ptr<plat::Platform> platform;
+    std::unique_ptr<plat::Offscreen> shot;
+    std::unique_ptr<plat::LayerCache> cache;  // in front of the surface drawer, as the window has it
+    eng::SceneTree tree;
+    std::unique_ptr<game::Game> game;
+
+    // 0: SurfaceRenderer as a shot draws; 1: SdlRenderer on SDL's software renderer; 2: the
+    // SurfaceRenderer behind a LayerCache, as the window draws without a GPU.
+    bool build(int drawer, std::string& err) {
+        platform = plat::Platform::create({}, err);
+        if (!platform) return false;
+        shot = plat::Offscreen::create(platform->text(), err, {720, 1280},
+                                       drawer == 1 ? plat::OffscreenBackend::SdlSoftware : plat::OffscreenBackend::Surface);
+        if (!shot) return false;
+        if (drawer == 2) cache = std::make_unique<plat::LayerCache>(shot->renderer(), shot->surface());
+        std::filesystem::create_directories(dir);
+        tree.random().reseed(1);
+        tree.setClock(std::make_unique<eng::ManualClock>(1767225600));
+        game = std::make_unique<game::Game>(tree, game::Options{dir, /*backgroundSaves=*/true});
+        std::ostringstream out, errs;
+        eng::ScriptDriver driver(tree, out, errs);
+        game::addStoreCommands(*game, driver);
+        tree.changeSceneNow(game->firstScene());
+        std::istringstream script(bench::kBattleSetUp);
+        if (driver.run(script) != 0) {
+            err = "set-up failed: " + errs.str();
+            return false;
+        }
+        return true;
+    }
+    plat::CanvasRenderer& renderer() { return cache ? *cache : shot->renderer(); }
+    void draw() {
+        if (!cache) {
+            shot->draw(tree);
+            return;
+        }
+        cache->beginFrame();
+        cache->clear({0, 0, 0, 255});
+        tree.draw(*cache);
+        cache->flush();
+    }
+    ~Battle() {
+        game.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_DrawBattle(benchmark::State& state) {
+    Battle b;
+    std::string err;
+    if (!b.build(int(state.range(0)), err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    // Ten seconds of fight, drawn: every enemy kind met so far painted, every text made.
+    for (int i = 0; i < 600; ++i) {
+        b.tree.frame();
+        b.draw();
+    }
+    b.renderer().resetStats();
+    for (auto _ : state) {
+        b.tree.frame();
+        auto t0 = std::chrono::steady_clock::now();
+        b.draw();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const auto& rs = b.renderer().stats();
+    state.counters["draws_per_frame"] = double(rs.draws) / double(state.iterations());
+    state.counters["image_uploads"] = double(rs.imageUploads);
+    if (b.cache) {
+        const auto& c = b.cache->counters();
+        state.counters["layers_kept_per_frame"] = double(c.kept) / double(state.iterations());
+        state.counters["layers_painted"] = double(c.painted);
+        state.counters["fill_px_skipped_per_frame"] = double(c.skippedPixels) / double(state.iterations());
+    }
+}
+BENCHMARK(BM_DrawBattle)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/ui/controls.h"
 #include "platform/input.h"
+#include "platform/layer_cache.h"
 #include "platform/sdl_renderer.h"
 #include "platform/surface_renderer.h"
 #include "platform/text.h"
@@ -32,19 +35,6 @@ eng::Vec2 mapToCanvas(eng::Vec2 p, eng::Vec2 win, eng::Vec2 canvas) {
 eng::Vec2 mapToWindow(eng::Vec2 p, eng::Vec2 win, eng::Vec2 canvas) {
     Letterbox b = letterbox(win, canvas);
     return {p.x * b.scale + b.x, p.y * b.scale + b.y};
-}
-
-FrameClock::Tick FrameClock::advance(double elapsed) {
-    if (!(elapsed > 0)) elapsed = 0;  // also NaN
-    acc_ += elapsed;
-    int steps = int(std::floor(acc_ / step_ + 1e-9));
-    if (steps > max_) {
-        steps = max_;
-        acc_ = 0;  // drop what the cap could not run
-    } else {
-        acc_ = std::max(0.0, acc_ - steps * step_);
-    }
-    return {std::min(elapsed, max_ * step_), steps};
 }
 
 // --- Input ---
@@ -188,10 +178,34 @@ SDL_Texture* makeCanvas(SDL_Renderer* r, bool software) {
     return t;
 }
 
-bool makeRenderer(WindowParts& w, bool accelerated, bool verbose) {
+}  // namespace
+
+bool softwareRasterizer(std::string_view name) {
+    std::string low(name);
+    for (char& c : low) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"})
+        if (low.find(word) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+// What draws an OpenGL renderer's pixels (GL_RENDERER), or "" when the renderer is not OpenGL.
+std::string glRendererName(const SDL_RendererInfo& info) {
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return "";
+    const unsigned char* s = get(0x1F01);  // GL_RENDERER
+    return s ? std::string(reinterpret_cast<const char*>(s)) : "";
+}
+
+bool makeRenderer(WindowParts& w, bool accelerated, bool ownOnSoftwareGl, bool verbose) {
     // A GPU renderer with vsync, then without: the tree is drawn into a target texture. Failing
-    // those, SDL's software renderer: the tree is drawn into a surface by SurfaceRenderer and
-    // uploaded. Either way the window shows exactly what a screenshot shows, letterboxed.
+    // those, or when the "GPU" is a rasteriser on the processor (Mesa's llvmpipe on a virtual
+    // display), our own drawer paints into a surface, the one streamed texture is uploaded and
+    // scaled: drawing through a software GL costs it far more than our pixel loops do. Either way
+    // the window shows exactly what a screenshot shows, letterboxed.
     const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : tries) {
@@ -201,7 +215,20 @@ bool makeRenderer(WindowParts& w, bool accelerated, bool verbose) {
         if (!r) continue;
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(r, &info);
-        software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        const std::string gl = glRendererName(info);
+        const bool softGl = ownOnSoftwareGl && softwareRasterizer(gl);
+        if (softGl) {
+            // Scaling and presenting through the rasteriser costs it several milliseconds of every
+            // core; SDL's own software renderer puts the picture on the window for a fraction.
+            SDL_DestroyRenderer(r);
+            // Its window surface would otherwise be presented through the very same GL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            r = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!r) r = SDL_CreateRenderer(w.window, -1, flags & ~Uint32(SDL_RENDERER_PRESENTVSYNC));
+            if (!r) continue;
+            SDL_GetRendererInfo(r, &info);
+        }
+        software = software || softGl || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_Texture* c = makeCanvas(r, software);
         SDL_Surface* px =
             software ? SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
@@ -215,10 +242,16 @@ bool makeRenderer(WindowParts& w, bool accelerated, bool verbose) {
         w.canvas = c;
         w.pixels = px;
         w.software = software;
-        w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        if (verbose)
-            std::fprintf(stderr, "canglan: window drawn by SDL's %s renderer%s%s\n", info.name,
-                         software ? " (software: SurfaceRenderer)" : "", w.vsync ? ", vsync" : "");
+        // A software GL on a virtual display may not wait for a vertical blank it does not have:
+        // the loop keeps its own pace there.
+        w.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !softGl;
+        if (verbose) {
+            std::string how = std::string("SDL's ") + info.name + " renderer";
+            if (!gl.empty()) how += softGl ? " (GL is " + gl + ")" : " on " + gl;
+            if (software) how += " (software: SurfaceRenderer)";
+            if (w.vsync) how += ", vsync";
+            std::fprintf(stderr, "canglan: window drawn by %s\n", how.c_str());
+        }
         return true;
     }
     return false;
@@ -259,16 +292,18 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
         if (!w.window) {
             std::fprintf(stderr, "canglan: cannot open a window: %s\n", SDL_GetError());
             rc = 1;
-        } else if (!makeRenderer(w, opt.accelerated, opt.verbose)) {
+        } else if (!makeRenderer(w, opt.accelerated, opt.ownDrawerOnSoftwareGl, opt.verbose)) {
             std::fprintf(stderr, "canglan: cannot create a renderer: %s\n", SDL_GetError());
             rc = 1;
         } else {
             SDL_SetWindowMinimumSize(w.window, 180, 320);
-            std::unique_ptr<CanvasRenderer> draw;
-            if (w.software)
-                draw = std::make_unique<SurfaceRenderer>(w.pixels, text);
-            else
+            std::unique_ptr<CanvasRenderer> painter, draw;
+            if (w.software) {
+                painter = std::make_unique<SurfaceRenderer>(w.pixels, text);
+                draw = std::make_unique<LayerCache>(*painter, w.pixels);
+            } else {
                 draw = std::make_unique<SdlRenderer>(w.renderer, text);
+            }
             InputRouter input;
             FrameClock clock(eng::SceneTree::kFixedStep, opt.maxStepsPerFrame);
             SDL_StopTextInput();  // SDL starts it by default; only a focused entry wants it
@@ -307,6 +342,7 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                     draw->beginFrame();
                     draw->clear(opt.background);
                     tree.draw(*draw);
+                    draw->flush();
                     if (w.software)
                         SDL_UpdateTexture(w.canvas, nullptr, w.pixels->pixels, w.pixels->pitch);
                     else

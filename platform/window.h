@@ -2,7 +2,9 @@
 // The game in a window: letterboxed 720×1280 canvas, fixed 60-a-second steps, mouse and touch as
 // one pointer, text entry, the back action. No SDL types here, so the app needs no SDL headers.
 #include <string>
+#include <string_view>
 
+#include "engine/core/frame_clock.h"
 #include "engine/core/scene_tree.h"
 #include "engine/gfx/geometry.h"
 
@@ -19,6 +21,9 @@ struct WindowOptions {
     eng::Color background = {0, 0, 0, 255};  // the canvas under the tree
     int maxFrames = 0;                       // > 0: stop after that many frames (smoke tests)
     bool verbose = false;                    // say on stderr which renderer drives the window
+    // Under a GL that rasterises on the processor (llvmpipe), draw with our own drawer and present
+    // one streamed texture; false draws through that GL like through a GPU (for comparisons).
+    bool ownDrawerOnSoftwareGl = true;
 };
 
 // Where the canvas sits in a window (or drawable) of the given size: offset and uniform scale.
@@ -32,23 +37,11 @@ Letterbox letterbox(eng::Vec2 windowSize, eng::Vec2 canvas = {720, 1280});
 eng::Vec2 mapToCanvas(eng::Vec2 windowPoint, eng::Vec2 windowSize, eng::Vec2 canvas = {720, 1280});
 eng::Vec2 mapToWindow(eng::Vec2 canvasPoint, eng::Vec2 windowSize, eng::Vec2 canvas = {720, 1280});
 
-// Fixed steps from real time: an accumulator, at most maxSteps per frame; after a stall the time
-// beyond that is dropped (no spiral of death). dt for the per-frame work is bounded the same way.
-class FrameClock {
-public:
-    explicit FrameClock(double step = eng::SceneTree::kFixedStep, int maxSteps = 5) : step_(step), max_(maxSteps) {}
-    struct Tick {
-        double dt = 0;
-        int steps = 0;
-    };
-    Tick advance(double elapsedSeconds);
-    double pending() const { return acc_; }
+using eng::FrameClock;  // the fixed-step clock the browser loop shares
 
-private:
-    double step_;
-    int max_;
-    double acc_ = 0;
-};
+// Whether an OpenGL renderer's name (GL_RENDERER) is a rasteriser on the processor: Mesa's
+// llvmpipe or softpipe, or any that says it is software.
+bool softwareRasterizer(std::string_view glRenderer);
 
 // A real display to open a window on (not SDL's dummy or offscreen driver; on X11 or Wayland the
 // DISPLAY or WAYLAND_DISPLAY variable set).

@@ -28,6 +28,7 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
     raw->parent_ = this;
     addSubtreeWork(raw->subtreeWork_, +1);
     children_.push_back(std::move(child));
+    childrenChanged();
     if (tree_) raw->enterTree(tree_);
     return raw;
 }
@@ -39,6 +40,7 @@ void Node::moveChild(Node* c, size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + long(index), std::move(owned));
+    childrenChanged();
 }
 
 Node* Node::child(std::string_view n) const {
@@ -77,6 +79,7 @@ std::unique_ptr<Node> Node::detach() {
     std::unique_ptr<Node> owned = std::move(*it);
     sib.erase(it);
     parent_->addSubtreeWork(subtreeWork_, -1);
+    parent_->childrenChanged();
     if (tree_) exitTree();
     parent_ = nullptr;
     return owned;

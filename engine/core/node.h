@@ -102,10 +102,15 @@ public:
     enum Work : unsigned { kUpdateWork = 0, kFixedWork = 1, kTimerWork = 2, kWorkKinds = 3 };
     bool hasWork(Work w) const { return (ownWork_ >> w) & 1u; }
     uint32_t subtreeWork(Work w) const { return subtreeWork_[w]; }
+    // Brings a node that left the per-frame walk back into it: its update runs again from the
+    // walk that next reaches it (this frame's, when that walk has not passed it yet).
+    void requestUpdate() { setHasWork(kUpdateWork, true); }
 
 protected:
     // A node says whether it has work of a kind (a timer: while it runs).
     void setHasWork(Work w, bool on);
+    // A child was added, taken out or moved (after the change).
+    virtual void childrenChanged() {}
 
 private:
     friend class SceneTree;

@@ -126,19 +126,22 @@ void SceneTree::fixedStep(double dt) {
 }
 
 void SceneTree::testOverlaps() {
-    // Pairs that overlap now; an entered event only for pairs that did not overlap before.
-    std::vector<std::pair<const Area*, const Area*>> now;
+    // Pairs that overlap now; an entered event only for pairs that did not overlap before. Each
+    // area's shape is placed once per step, not once per pair.
+    shapes_.clear();
+    for (Area* a : areas_) shapes_.push_back(a->globalShape());
+    overlapsNow_.clear();
     std::vector<std::pair<Ref<Area>, Ref<Area>>> entered;
     for (size_t i = 0; i < areas_.size(); ++i)
         for (size_t j = i + 1; j < areas_.size(); ++j) {
+            if (!shapes_[i].intersects(shapes_[j])) continue;
             Area *a = areas_[i], *b = areas_[j];
-            if (!a->overlaps(*b)) continue;
             auto key = a < b ? std::make_pair((const Area*)a, (const Area*)b) : std::make_pair((const Area*)b, (const Area*)a);
-            now.push_back(key);
+            overlapsNow_.push_back(key);
             if (std::find(overlapping_.begin(), overlapping_.end(), key) == overlapping_.end())
                 entered.emplace_back(Ref<Area>(a), Ref<Area>(b));
         }
-    overlapping_ = std::move(now);
+    std::swap(overlapping_, overlapsNow_);
     for (auto& [a, b] : entered) {
         if (a && b && a->monitoring) a->areaEntered.emit(b.get());
         if (a && b && b->monitoring) b->areaEntered.emit(a.get());

@@ -154,6 +154,8 @@ private:
     std::vector<Ref<Node>> removals_;
     std::vector<Area*> areas_;
     std::vector<std::pair<const Area*, const Area*>> overlapping_;
+    std::vector<std::pair<const Area*, const Area*>> overlapsNow_;  // kept to spare an allocation a step
+    std::vector<Rect> shapes_;
     uint64_t frames_ = 0;
     double time_ = 0;
     FrameStats* stats_ = nullptr;

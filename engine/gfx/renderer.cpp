@@ -1,8 +1,14 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
+
+LayerId::LayerId() {
+    static std::atomic<uint64_t> next{1};
+    id_ = next++;
+}
 
 Vec2 estimateText(std::string_view text, int size, float wrapWidth) {
     float line = 0, widest = 0;

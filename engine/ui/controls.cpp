@@ -510,7 +510,18 @@ void MenuButton::drawList(Renderer& r) {
 
 Grid::Grid(std::string name, int cols) : Control(std::move(name)), columns(std::max(1, cols)) { mouse = Mouse::Pass; }
 
+void Grid::relayout() {
+    layoutPending_ = true;
+    requestUpdate();
+}
+
+void Grid::update(double) {
+    if (layoutPending_) layout();
+    setHasWork(kUpdateWork, false);
+}
+
 void Grid::layout() {
+    layoutPending_ = false;
     int col = 0;
     float x = 0, y = 0, rowH = 0;
     for (auto& c : children()) {

@@ -210,17 +210,30 @@ private:
     int focus_ = -1;
 };
 
-// Lays out its control children in rows of `columns`.
+// Lays out its control children in rows of `columns`: when it enters play, and at the next frame
+// update after a child was added, taken out or moved, or after relayout(). In between it has no
+// per-frame work.
 class Grid : public Control {
 public:
     explicit Grid(std::string name = "Grid", int columns = 4);
     int columns;
     Vec2 separation = {8, 8};
     void layout();
+    // A child's visibility or size changed (or columns, separation): lay out at the next update.
+    void relayout();
+    bool layoutPending() const { return layoutPending_; }
     Vec2 contentSize() const;
     const char* typeName() const override { return "Grid"; }
-    void update(double) override { layout(); }
+    // Lays out if needed and leaves the walk; a grid that refreshes its cells overrides this and
+    // calls it.
+    void update(double) override;
     void onEnter() override { layout(); }
+
+protected:
+    void childrenChanged() override { relayout(); }
+
+private:
+    bool layoutPending_ = false;
 };
 
 // Shows a window onto larger content; scroll positions stay within 0 and content less view.

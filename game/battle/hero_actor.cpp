@@ -33,16 +33,19 @@ HeroActor::HeroActor(GameState& state, const HeroMember& member)
 
 Record& HeroActor::record() const { return **state_.Hero.record(member_.code); }
 
-// A field is found by name once; afterwards only the key at its remembered place is checked, so a
-// record that gained, lost or was replaced by a load is searched again.
+// A field is found by name once; afterwards its remembered place is used for as long as the
+// record keeps the layout it was found in, so a record that gained or lost a key, or was replaced
+// or assigned by a load, is searched again.
 Record::Value* HeroActor::field(Record& r, Slot& s) {
     const auto& e = r.entries();
-    if (s.at < e.size() && e[s.at].first == s.key) return const_cast<Record::Value*>(&e[s.at].second);
+    if (s.layout == r.layout() && s.at < e.size()) return const_cast<Record::Value*>(&e[s.at].second);
     for (size_t i = 0; i < e.size(); ++i)
         if (e[i].first == s.key) {
             s.at = i;
+            s.layout = r.layout();
             return const_cast<Record::Value*>(&e[i].second);
         }
+    s.layout = 0;
     return nullptr;
 }
 
@@ -84,7 +87,8 @@ void HeroActor::外部数据同步到本地() {
     const Number barMax = num(r, slots_.MaxHp) + state_.Shouhundata.兽魂的最大血量加成总和;
     血量条->maxValue = barMax.toReal();
     MaxHp = barMax;
-    Lv = num(r, slots_.Lv).toInteger();
+    const Number lv = num(r, slots_.Lv);
+    Lv = lv.toInteger();
     MaxLV = num(r, slots_.MaxLV).toInteger();
 
     auto potion = [&] {
@@ -110,7 +114,10 @@ void HeroActor::外部数据同步到本地() {
 
     经验条->maxValue = num(r, slots_.ExpMaxValue).toReal();
     经验条->setValue(num(r, slots_.ExpState).toReal());
-    显示等级->text = std::string(member_.name) + "Lv" + format(num(r, slots_.Lv));
+    if (!shownLv_ || !shownLv_->sameAs(lv)) {  // the text is made only when the level changes
+        shownLv_ = lv;
+        显示等级->text = std::string(member_.name) + "Lv" + format(lv);
+    }
 }
 
 void HeroActor::自动回血() {
@@ -121,15 +128,16 @@ void HeroActor::自动回血() {
     if (!(num(r, slots_.Hp) < full * Number(threshold))) return;
 
     playEffect(加血动画, "addhp");  // even with no bottle left
-    auto& counts = state_.Wup.物品数量;
+    // Looking at the counts is not a change of them; taking a bottle is.
+    const TrackedList<int64_t>& counts = state_.Wup.物品数量;
     if (counts[kCoagulatedBottle] > 0) {
         set(r, slots_.Hp, num(r, slots_.Hp) + Number(50));
         floatText(false, "50");
-        --counts[kCoagulatedBottle];
+        --state_.Wup.物品数量[kCoagulatedBottle];
     } else if (counts[kBloodBottle] > 0) {
         set(r, slots_.Hp, num(r, slots_.Hp) + Number(10));
         floatText(false, "10");
-        --counts[kBloodBottle];
+        --state_.Wup.物品数量[kBloodBottle];
     }
 }
 
@@ -137,7 +145,7 @@ void HeroActor::攻击敌人() {
     if (member_.keepTargetWhileDying && 动画状态标记 == kOver) return;
     if (敌人目标对象.alive()) {
         if (攻击速度->isStopped())
-            攻击速度->start(std::max(record().num("AttackSpeed").toReal(), 最大攻击速度));
+            攻击速度->start(std::max(num(record(), slots_.AttackSpeed).toReal(), 最大攻击速度));
         return;
     }
     攻击速度->stop();

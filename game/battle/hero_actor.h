@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,7 @@ private:
     struct Slot {
         std::string_view key;
         size_t at = size_t(-1);
+        uint64_t layout = 0;  // the record layout `at` was found in (0: none yet)
     };
     // The record fields read and written every step.
     struct Slots {
@@ -113,6 +115,7 @@ private:
     const HeroMember& member_;
     double flash_ = 0;  // seconds of the red hit tint left
     Slots slots_;
+    std::optional<Number> shownLv_;  // the level 显示等级 was last written for
 };
 
 // The actor of family-A hero `code` with all its parts, named by the hero. Pictures come from

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
@@ -68,6 +69,8 @@ void HeroBagGrid::onEnter() {
     presses_.connect(cells_, life(), [this](int index) { 打开英雄面板(index); });
     shown_.assign(cells_.size(), std::nullopt);
     dress();
+    state_.HeroLattice.GetHeroIcon.wake(*this);
+    seen_ = state_.HeroLattice.GetHeroIcon.version() - 1;  // the cells at the first update
     showOwned();
 }
 
@@ -88,7 +91,7 @@ void HeroBagGrid::dress() {
 }
 
 void HeroBagGrid::showOwned() {
-    const std::vector<Icon>& owned = state_.HeroLattice.GetHeroIcon;
+    const std::vector<Icon>& owned = std::as_const(state_.HeroLattice.GetHeroIcon);
     for (size_t i = 0; i < pictures_.size(); ++i) {
         eng::ImageRect* picture = pictures_[i];
         if (!picture) continue;
@@ -101,20 +104,33 @@ void HeroBagGrid::showOwned() {
 }
 
 void HeroBagGrid::update(double dt) {
-    eng::Grid::update(dt);
-    showOwned();
-    for (size_t i = 0; i < cells_.size(); ++i) {
-        const bool glowing = shown_[i] == Icon::hero(kGlowHero) && pictures_[i] && pictures_[i]->image;
-        if (eng::AnimatedSprite* glow = glows_[i]) {
-            glow->visible = glowing;
-            if (glowing) glow->play("default");
+    eng::Grid::update(dt);  // and out of the walk until the owned list or the tab frame wakes it
+    if (state_.HeroLattice.GetHeroIcon.version() != seen_) {
+        // Hidden or not, the cells follow the list in the frame it changes, as a press that comes
+        // right after the tab is shown must find them.
+        seen_ = state_.HeroLattice.GetHeroIcon.version();
+        showOwned();
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            if (eng::AnimatedSprite* glow = glows_[i])
+                glow->visible = shown_[i] == Icon::hero(kGlowHero) && pictures_[i] && pictures_[i]->image;
+            cells_[i]->disabled = !(pictures_[i] && pictures_[i]->image);
         }
-        cells_[i]->disabled = !(pictures_[i] && pictures_[i]->image);
+        stale_ = true;
     }
+    for (eng::AnimatedSprite* glow : glows_) {
+        if (!glow) continue;
+        // Hidden, the pulse stands still and runs on where it stood once shown again; an unseen
+        // pulse need not run at all.
+        if (visible && glow->visible && stale_)
+            glow->play("default");
+        else if (!visible || !glow->visible)
+            glow->stop();
+    }
+    stale_ = !visible;
 }
 
 void HeroBagGrid::打开英雄面板(int k) {
-    const std::vector<Icon>& owned = state_.HeroLattice.GetHeroIcon;
+    const std::vector<Icon>& owned = std::as_const(state_.HeroLattice.GetHeroIcon);
     if (k < 0 || size_t(k) >= owned.size()) return;
     const int code = indexOf(state_.HeroData.HeroIcon, owned[size_t(k)]);
     if (code < 0) return;

@@ -1,6 +1,9 @@
 #pragma once
 // 英雄背包格子: the hero bag grid. Cell i shows the i-th owned hero, in order of gain; a cell that
-// shows 幻灵剑主 glows; a press opens that hero's panel on the UI layer.
+// shows 幻灵剑主 glows; a press opens that hero's panel on the UI layer. It redraws only when the
+// owned list changes (hidden or not, so a press right after the tab is shown finds it current);
+// in between it is out of the per-frame walk, and a hidden grid's glows stand still.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +47,8 @@ private:
     std::vector<eng::AnimatedSprite*> glows_;
     std::vector<std::optional<Icon>> shown_;  // what each picture was last given
     SlotPresses presses_;
+    uint64_t seen_ = 0;  // the owned list's version last shown
+    bool stale_ = true;  // the glows do not follow the cells yet
 };
 
 // The grid with its cells, as the hero tab of the main screen shows it.

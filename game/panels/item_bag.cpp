@@ -45,11 +45,12 @@ eng::ImagePtr cached(eng::ImageStore& store, const std::string& key, F&& make) {
 
 eng::ImagePtr itemPicture(eng::ImageStore& store, Icon icon) {
     if (icon.kind != Icon::Kind::Item || icon.index < 0 || icon.index >= Icon::kItemCount) return nullptr;
-    return cached(store, "icon/" + icon.toString(), [&] {
-        art::IconRecipe r = art::itemIcon(kLooks[icon.index].shape, kLooks[icon.index].colour);
-        r.size = 128;
-        return art::makeIcon(r);
-    });
+    const std::string key = "icon/" + icon.toString();
+    store.finish(key);  // made at start-up on the store's helper: wait for it rather than paint
+    if (eng::ImagePtr img = store.get(key)) return img;
+    art::IconRecipe r = art::itemIcon(kLooks[icon.index].shape, kLooks[icon.index].colour);
+    r.size = 128;
+    return store.putNew(key, art::makeIcon(r));
 }
 
 // --- The grid -----------------------------------------------------------------------------------
@@ -70,7 +71,13 @@ void ItemBagGrid::onEnter() {
     // The slot's index is the number it reports.
     presses_.connect(slots_, life(), [this](int number) { Create_min_panel(number); });
     shown_.assign(slots_.size(), std::nullopt);
+    pictured_.assign(slots_.size(), std::nullopt);
+    for (eng::ImageRect* picture : icons_)
+        if (picture) picture->image = nullptr;
+    state_.Wup.物品背包.wake(*this);
+    state_.Wup.物品数量.wake(*this);
     dress();
+    seenBag_ = state_.Wup.物品背包.version() - 1;  // acted on at once, whatever the lists hold
     update(0);
 }
 
@@ -88,11 +95,12 @@ void ItemBagGrid::dress() {
 }
 
 void ItemBagGrid::移除用完的物品() {
-    WupGlobal& wup = state_.Wup;
+    // Read through a const view: only an actual removal counts as a change of the bag.
+    const WupGlobal& wup = state_.Wup;
     for (int k = 0; k < 6 && size_t(k) < wup.物品源文件.size() && size_t(k) < wup.物品数量.size(); ++k) {
         const int at = indexOf(wup.物品背包, wup.物品源文件[size_t(k)]);
         if (wup.物品数量[size_t(k)] > 0 || at < 0) continue;
-        wup.物品背包.erase(wup.物品背包.begin() + at);
+        state_.Wup.物品背包.erase(wup.物品背包.begin() + at);
         for (size_t i = 0; i < shown_.size(); ++i) shown_[i].reset();
     }
 }
@@ -103,9 +111,13 @@ void ItemBagGrid::显示格子() {
     for (size_t i = 0; i < slots_.size(); ++i) {
         // A slot past the bag shows nothing, so it can never open an item that is not held.
         std::optional<Icon> icon = i < wup.物品背包.size() ? std::optional<Icon>(wup.物品背包[i]) : std::nullopt;
-        shown_[i] = icon;
         eng::ImageRect* picture = icons_[i];
-        if (picture) picture->image = icon && store ? itemPicture(*store, *icon) : nullptr;
+        // The store is asked only for a slot whose item changed (or whose picture was taken).
+        if (picture && (icon != pictured_[i] || (icon && !picture->image))) {
+            picture->image = icon && store ? itemPicture(*store, *icon) : nullptr;
+            pictured_[i] = icon;
+        }
+        shown_[i] = icon;
         const bool has = picture && picture->image;
         slots_[i]->disabled = !has;
         if (eng::Label* count = counts_[i]) {
@@ -118,10 +130,19 @@ void ItemBagGrid::显示格子() {
 }
 
 void ItemBagGrid::update(double dt) {
-    eng::Grid::update(dt);
+    eng::Grid::update(dt);  // and out of the walk until a list wakes it
+    // Hidden or not, the slots follow the lists in the frame they change, as a press that comes
+    // right after the tab is shown must find them.
+    const WupGlobal& wup = state_.Wup;
+    if (wup.物品背包.version() == seenBag_ && wup.物品数量.version() == seenCounts_) return;
     移除用完的物品();
+    seenBag_ = wup.物品背包.version();
+    seenCounts_ = wup.物品数量.version();
     显示格子();
-    if (emptyHint_) emptyHint_->visible = state_.Wup.物品背包.empty();
+    if (emptyHint_ && emptyHint_->visible != wup.物品背包.empty()) {
+        emptyHint_->visible = wup.物品背包.empty();
+        relayout();
+    }
 }
 
 void ItemBagGrid::Create_min_panel(int code) {

@@ -1,7 +1,9 @@
 #pragma once
 // 物品背包格子: the item bag grid. Slot k shows entry k of the bag with its count; a press opens
-// the item panel of that item. Every frame the grid drops used-up kinds from the bag first, so the
-// remaining kinds close up towards slot 0.
+// the item panel of that item. Whenever the bag or the counts change the grid drops used-up kinds
+// from the bag first, so the remaining kinds close up towards slot 0, and redraws its slots; only
+// then. In between it is out of the per-frame walk: the two lists wake it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,7 +54,9 @@ private:
     std::vector<eng::ImageRect*> icons_;
     std::vector<eng::Label*> counts_;
     std::vector<std::optional<Icon>> shown_;
+    std::vector<std::optional<Icon>> pictured_;  // the item each picture was made for
     SlotPresses presses_;
+    uint64_t seenBag_ = 0, seenCounts_ = 0;  // the lists' versions last acted on
 };
 
 // The grid with its slots, as the item tab of the main screen shows it.

@@ -1,6 +1,7 @@
 #include "game/panels/soul_grid.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
@@ -76,6 +77,9 @@ void SoulGrid::onEnter() {
     for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->disabled = !(icons_[i] && icons_[i]->image);
     presses_.connect(slots_, life(), [this](int number) { 所有按钮按下的信号(number); });
     dress();
+    state_.Shouhundata.ImageIcon.wake(*this);
+    seen_ = state_.Shouhundata.ImageIcon.version() - 1;  // the hint at the first update
+    stale_ = true;  // the glows at the first update that shows
 }
 
 void SoulGrid::dress() {
@@ -96,7 +100,7 @@ void SoulGrid::dress() {
 }
 
 void SoulGrid::showOwned() {
-    const std::vector<Icon>& owned = state_.Shouhundata.ImageIcon;
+    const std::vector<Icon>& owned = std::as_const(state_.Shouhundata.ImageIcon);
     for (size_t i = 0; i < icons_.size(); ++i) {
         eng::ImageRect* icon = icons_[i];
         if (!icon) continue;
@@ -124,19 +128,35 @@ void SoulGrid::setAnimations() {
 }
 
 void SoulGrid::update(double dt) {
-    eng::Grid::update(dt);
+    eng::Grid::update(dt);  // and out of the walk until the owned list or the tab frame wakes it
+    const ShouhunGlobal& souls = state_.Shouhundata;
+    if (souls.ImageIcon.version() != seen_) {
+        // Hidden or not, the slots follow the list in the frame it changes, as a press that comes
+        // right after the tab is shown must find them.
+        seen_ = souls.ImageIcon.version();
+        showOwned();
+        // A slot whose soul went away (a reloaded save) must not stay pressable.
+        for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->disabled = !(icons_[i] && icons_[i]->image);
+        if (emptyHint_ && emptyHint_->visible != souls.ImageIcon.empty()) {
+            emptyHint_->visible = souls.ImageIcon.empty();
+            relayout();
+        }
+        stale_ = true;
+    }
+    if (!visible) {
+        // Hidden, the glows stand still; they run on where they stood once shown again.
+        for (eng::AnimatedSprite* anim : animations_)
+            if (anim) anim->stop();
+        stale_ = true;
+        return;
+    }
+    if (!stale_) return;
+    stale_ = false;
     setAnimations();
-    showOwned();
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (icons_[i] && icons_[i]->image) slots_[i]->disabled = false;
-    // A slot whose soul went away (a reloaded save) must not stay pressable.
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (!(icons_[i] && icons_[i]->image)) slots_[i]->disabled = true;
-    if (emptyHint_) emptyHint_->visible = state_.Shouhundata.ImageIcon.empty();
 }
 
 void SoulGrid::Create_min_panel(int code) {
-    const std::vector<Icon>& owned = state_.Shouhundata.ImageIcon;
+    const std::vector<Icon>& owned = std::as_const(state_.Shouhundata.ImageIcon);
     if (code < 0 || size_t(code) >= owned.size()) return;
     const int index = state_.Shouhundata.soulIndex(owned[size_t(code)]);
     if (index < 0) return;
@@ -171,13 +191,16 @@ SoulView::SoulView(GameState& state) : eng::Grid("查看兽魂", kImages), state
 
 void SoulView::onEnter() {
     eng::Grid::onEnter();
+    state_.Shouhundata.已上架的兽魂.wake(*this);
     showEquipped();
 }
 
 void SoulView::showEquipped() {
+    seen_ = state_.Shouhundata.已上架的兽魂.version();
+    seenCount_ = state_.Shouhundata.可装备的兽魂数量;
     for (eng::ImageRect* img : 所有图片)
         if (img) img->image = nullptr;
-    const std::vector<Icon>& equipped = state_.Shouhundata.已上架的兽魂;
+    const std::vector<Icon>& equipped = std::as_const(state_.Shouhundata.已上架的兽魂);
     for (size_t i = 0; i < equipped.size() && i < 所有图片.size(); ++i) {
         const int index = state_.Shouhundata.soulIndex(equipped[i]);
         if (所有图片[i] && index >= 0 && tree()) 所有图片[i]->image = soulPicture(tree()->images(), index);
@@ -188,8 +211,9 @@ void SoulView::showEquipped() {
 }
 
 void SoulView::update(double dt) {
-    eng::Grid::update(dt);
-    showEquipped();
+    eng::Grid::update(dt);  // and out of the walk until the enchanted list wakes it
+    const ShouhunGlobal& souls = state_.Shouhundata;
+    if (souls.已上架的兽魂.version() != seen_ || souls.可装备的兽魂数量 != seenCount_) showEquipped();
 }
 
 void SoulView::draw(eng::Renderer& r) {

@@ -2,6 +2,10 @@
 // 兽魂: the soul grid. Slot i shows owned soul i; slots showing one of the glowing souls play
 // their frame animation; a press opens that soul's panel on the UI layer.
 // 查看兽魂: the enchanted-soul view. Image i shows enchanted soul i; `clear` takes them all off.
+// Both redraw only when the list they show changes (hidden or not, so a press right after the tab
+// is shown finds them current); in between they are out of the per-frame walk, and a hidden
+// grid's glows stand still.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +57,8 @@ private:
     std::vector<eng::AnimatedSprite*> animations_;
     std::vector<std::optional<Icon>> shown_;  // what each icon was last given
     SlotPresses presses_;
+    uint64_t seen_ = 0;  // the owned list's version last shown
+    bool stale_ = true;  // the glows do not follow the slots yet
 };
 
 class SoulView : public eng::Grid {
@@ -77,6 +83,8 @@ public:
 private:
     void showEquipped();
     GameState& state_;
+    uint64_t seen_ = 0;  // the enchanted list's version last shown
+    int64_t seenCount_ = -1;
 };
 
 // The grids as the soul tabs of the main screen show them.

@@ -27,7 +27,12 @@ void BottomBar::打开(const std::string& button) {
 void BottomBar::onEnter() { back_ = framedPanelArt(tree(), int(size.x), int(size.y), eng::Color::rgb(0x2a2116)); }
 
 void BottomBar::draw(eng::Renderer& r) {
-    eng::Rect g = globalRect();
+    const eng::Rect g = globalRect();
+    if (ground.a != 255) return paintBack(r, g);
+    r.drawCached(layer_, back_ ? back_->version() : 0, g, ground, [this, g](eng::Renderer& to) { paintBack(to, g); });
+}
+
+void BottomBar::paintBack(eng::Renderer& r, eng::Rect g) const {
     if (back_)
         r.drawImage(*back_, g);
     else

@@ -18,12 +18,18 @@ public:
 
     // A press on the bar's button of that name.
     void 打开(const std::string& button);
+    // The opaque colour the bar stands on, when the scene knows it: with it, the bar's own picture
+    // is drawn once and kept.
+    eng::Color ground{0, 0, 0, 0};
+
     void onEnter() override;
     void draw(eng::Renderer& r) override;
 
 private:
+    void paintBack(eng::Renderer& r, eng::Rect g) const;
     PanelFactories panels_;
     eng::ImagePtr back_;
+    eng::LayerId layer_;
 };
 
 // The bar's buttons and their panels, as the game has them now.

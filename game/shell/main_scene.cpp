@@ -16,6 +16,27 @@
 
 namespace game {
 
+namespace {
+
+// A plain panel of the screen that only the screen's opaque ground lies under: drawn on that
+// ground, it is kept as one picture instead of blended again every frame.
+class GroundedPanel : public eng::Panel {
+public:
+    GroundedPanel(std::string name, eng::Color ground) : eng::Panel(std::move(name)), ground_(ground) {}
+    void draw(eng::Renderer& r) override {
+        const eng::Rect g = globalRect();
+        auto bits = [](eng::Color c) { return uint64_t(c.r) << 24 | uint64_t(c.g) << 16 | uint64_t(c.b) << 8 | c.a; };
+        const uint64_t look = (bits(fill) << 32 | bits(border)) * 31 + uint64_t(borderWidth * 16);
+        r.drawCached(layer_, look, g, ground_, [this](eng::Renderer& to) { eng::Panel::draw(to); });
+    }
+
+private:
+    eng::Color ground_;
+    eng::LayerId layer_;
+};
+
+}  // namespace
+
 std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& folder, MusicLibrary* music,
                                          MainSceneOptions options) {
     using namespace eng;
@@ -45,7 +66,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(build角色位置(state));
     scene->add(build新手提示(state));
 
-    auto* strip = scene->make<Panel>("标题栏");
+    auto* strip = scene->add(std::make_unique<GroundedPanel>("标题栏", bg->fill));
     strip->setRect({0, 0, 720, kExploreRowTop - 4});
     strip->fill = Color::rgb(0x1e2738);
     strip->border = theme().frame;
@@ -65,7 +86,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(std::move(stages.停止探索));
 
     // The log holds whole lines only, four of them, with the status line under them.
-    auto* logBack = scene->make<Panel>("战斗记录背景");
+    auto* logBack = scene->add(std::make_unique<GroundedPanel>("战斗记录背景", bg->fill));
     logBack->setRect({6, kLogTop, 708, kTabFrameTop - kLogTop});
     logBack->fill = Color::rgb(0x0c1018, 220);
     logBack->border = theme().frame.withAlpha(160);
@@ -73,8 +94,12 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(buildBattleLog(state));
     scene->add(buildBattleStatusLine(state));
     // <frame:lower>
-    scene->add(build背景(state));
-    scene->add(build底部按钮(state))->面板父节点 = uiDown;
+    // Nothing else lies under the frame and the bar but the screen's ground, so each keeps its
+    // picture whole.
+    scene->add(build背景(state))->ground = bg->fill;
+    auto* bar = scene->add(build底部按钮(state));
+    bar->面板父节点 = uiDown;
+    bar->ground = bg->fill;
     // <stages:logic>
     scene->add(std::move(stages.战斗失败));
     // <souls:logic>

@@ -33,8 +33,12 @@ TabFrame::TabFrame(eng::Vec2 s) : eng::Control("background", s) {
 }
 
 void TabFrame::显示表格(const std::string& gridName) {
-    for (auto& g : 所有格子)
-        if (eng::Node* n = g.get()) n->visible = n->name() == gridName;
+    for (auto& g : 所有格子) {
+        eng::Node* n = g.get();
+        if (!n || n->visible == (n->name() == gridName)) continue;
+        n->visible = !n->visible;
+        n->requestUpdate();  // a grid shown again catches up; one hidden stops what it ran
+    }
     markActiveTab();
 }
 
@@ -68,7 +72,12 @@ void TabFrame::markActiveTab() {
 }
 
 void TabFrame::draw(eng::Renderer& r) {
-    eng::Rect g = globalRect();
+    const eng::Rect g = globalRect();
+    if (ground.a != 255) return paintBack(r, g);
+    r.drawCached(layer_, back_ ? back_->version() : 0, g, ground, [this, g](eng::Renderer& to) { paintBack(to, g); });
+}
+
+void TabFrame::paintBack(eng::Renderer& r, eng::Rect g) const {
     if (back_)
         r.drawImage(*back_, g);
     else

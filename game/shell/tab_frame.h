@@ -20,23 +20,30 @@ public:
     std::vector<eng::Ref<eng::Node>> 所有格子;  // its child grids, collected on entry
 
     // Shows every grid of that name and hides every other; a name that matches none hides all.
+    // A grid whose visibility changes is woken, as grids sleep between changes of what they show.
     void 显示表格(const std::string& gridName);
     // What a tab's press does: the grids' area back to the top, then its grid.
     void 切换分页(const std::string& gridName);
     // Makes `button` a tab of this frame, showing `gridName`.
     void addTab(TabButton& button, std::string gridName);
 
+    // The opaque colour the frame stands on, when the scene knows it: with it, the frame's own
+    // picture (its back and the grids' well) is drawn once and kept.
+    eng::Color ground{0, 0, 0, 0};
+
     void onEnter() override;
     void draw(eng::Renderer& r) override;
 
 private:
     void markActiveTab();
+    void paintBack(eng::Renderer& r, eng::Rect g) const;
     struct Tab {
         eng::Ref<TabButton> button;
         std::string grid;
     };
     std::vector<Tab> tabs_;
     eng::ImagePtr back_;
+    eng::LayerId layer_;
 };
 
 // The tabs in their row order: button name, then the grid it shows.

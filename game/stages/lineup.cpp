@@ -29,6 +29,8 @@ LineupView::LineupView(GameState& state) : eng::Grid("查看阵容", 4), state_(
 
 void LineupView::onEnter() {
     eng::Grid::onEnter();
+    state_.UpHero.ImageIcon.wake(*this);
+    state_.UpHero.all_image.wake(*this);
     for (eng::ImageRect* picture : {Center_image, Left_image, Right_image})
         if (picture) state_.UpHero.all_image.push_back(picture);
     if (down) {
@@ -45,6 +47,7 @@ void LineupView::onEnter() {
             face->disabledImage = look("ui/lineup-down-disabled", art::ButtonState::Disabled);
         }
     }
+    stale_ = true;
     update(0);
 }
 
@@ -55,9 +58,19 @@ void LineupView::onExit() {
 }
 
 void LineupView::update(double dt) {
-    eng::Grid::update(dt);
-    const auto& pictures = state_.UpHero.all_image;
-    const auto& icons = state_.UpHero.ImageIcon;
+    eng::Grid::update(dt);  // and out of the walk until a list or the tab frame wakes it
+    const UpHeroGlobal& up = state_.UpHero;
+    if (up.ImageIcon.version() == seenIcons_ && up.all_image.version() == seenPictures_ && !stale_) return;
+    seenIcons_ = up.ImageIcon.version();
+    seenPictures_ = up.all_image.version();
+    stale_ = false;
+    showLineup();
+}
+
+void LineupView::showLineup() {
+    const UpHeroGlobal& up = state_.UpHero;
+    const auto& pictures = up.all_image;
+    const auto& icons = up.ImageIcon;
     if (shown_.size() < pictures.size()) shown_.resize(pictures.size());
     for (size_t i = 0; i < pictures.size() && i < icons.size(); ++i) {
         eng::ImageRect* picture = pictures[i].get();

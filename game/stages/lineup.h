@@ -1,7 +1,9 @@
 #pragma once
 // 阵容查看, shown as the grid "查看阵容": the three deployed slots as pictures (slot 1 in the
 // centre, slot 2 on the left, slot 3 on the right) and the withdraw button `down`, which empties
-// the lineup on the home stage.
+// the lineup on the home stage. The pictures follow the deployed list when it (or the list of
+// pictures) changes, hidden or not; in between the view is out of the per-frame walk.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,9 +34,12 @@ private:
         std::optional<Icon> icon;
         eng::ImagePtr image;
     };
+    void showLineup();
     GameState& state_;
     std::vector<Shown> shown_;  // what was last put into each picture of all_image
     int downConnection_ = 0;
+    uint64_t seenIcons_ = 0, seenPictures_ = 0;  // the lists' versions last shown
+    bool stale_ = true;
 };
 
 // The view with its pictures and button, as the lineup tab of the main screen shows it.

@@ -2,9 +2,9 @@
 // The game's global objects, all in one place. The app makes one GameState; every node reaches it
 // through its tree (Game::of(node).state()). Nothing here is static, so each test builds a fresh game.
 //
-// Members carry the design's names. Other code reads and writes the fields directly; the only
-// behaviour here is what the objects do themselves (filling the roster, the soul catalogue's copy
-// rule). The battle flag is kept up to date by BattleFlagRule (battle_flag.h), a per-frame node.
+// Members carry the design's names. Other code reads and writes the fields directly (the lists a
+// grid shows count their changes: tracked_list.h); the only behaviour here is what the objects do
+// themselves (filling the roster, the soul catalogue's copy rule). The battle flag is kept up to date by BattleFlagRule (battle_flag.h), a per-frame node.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "game/state/record.h"
 #include "game/state/services.h"
 #include "game/state/soul_catalogue.h"
+#include "game/state/tracked_list.h"
 
 namespace game {
 
@@ -111,15 +112,15 @@ struct HeroDataGlobal {
 
 // --- HeroLattice --------------------------------------------------------------------------------
 struct HeroLatticeGlobal {
-    std::vector<Icon> GetHeroIcon{Icon::hero(1)};  // owned heroes; 托尔斯 from the start
+    TrackedList<Icon> GetHeroIcon{Icon::hero(1)};  // owned heroes; 托尔斯 from the start
     int64_t size = 18;
 };
 
 // --- UpHero -------------------------------------------------------------------------------------
 struct UpHeroGlobal {
     int64_t StateSize = 0;
-    std::vector<Icon> ImageIcon;                        // deployed heroes' icons, slot order
-    std::vector<eng::Ref<eng::ImageRect>> all_image;    // the lineup view's pictures
+    TrackedList<Icon> ImageIcon;                        // deployed heroes' icons, slot order
+    TrackedList<eng::Ref<eng::ImageRect>> all_image;    // the lineup view's pictures
     eng::Signal<int> AddScene;                          // the hero code just deployed
     eng::Signal<> RemoveScene;
 };
@@ -135,8 +136,8 @@ struct WupGlobal {
     WupGlobal();
 
     std::vector<Icon> 物品源文件;                        // item:0 ... item:8
-    std::vector<Icon> 物品背包;                          // kinds held, order of gain
-    std::vector<int64_t> 物品数量 = std::vector<int64_t>(kCountSlots, 0);
+    TrackedList<Icon> 物品背包;                          // kinds held, order of gain
+    TrackedList<int64_t> 物品数量 = std::vector<int64_t>(kCountSlots, 0);
     std::vector<RecordPtr> 引用字典物品信息;             // item information records, by index
 };
 
@@ -161,8 +162,8 @@ struct ShouhunGlobal {
     Number 兽魂的法术伤害加成总和 = 0;
     Number 兽魂的防御值加成总和 = 0;
     Number 兽魂的暴击加成总和 = 0;
-    std::vector<Icon> 已上架的兽魂;  // equipped (enchanted) souls
-    std::vector<Icon> ImageIcon;     // owned souls
+    TrackedList<Icon> 已上架的兽魂;  // equipped (enchanted) souls
+    TrackedList<Icon> ImageIcon;     // owned souls
     int64_t 可装备的兽魂数量 = 0;
     int64_t 兽魂的背包大小 = 0;
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/state/tracked_list.h"
+
 namespace game {
 
 struct Icon {
@@ -37,7 +39,14 @@ const char* kindName(Icon::Kind k);  // "hero", "item", "soul"
 // Position of the icon in the list, or -1 when absent.
 int indexOf(const std::vector<Icon>& list, Icon icon);
 inline bool contains(const std::vector<Icon>& list, Icon icon) { return indexOf(list, icon) >= 0; }
+// The same on a tracked list, which looking at does not change.
+inline int indexOf(const TrackedList<Icon>& list, Icon icon) { return indexOf(list.items(), icon); }
+inline bool contains(const TrackedList<Icon>& list, Icon icon) { return indexOf(list.items(), icon) >= 0; }
 // Appends only when absent, so owned lists never hold an icon twice.
 void grant(std::vector<Icon>& list, Icon icon);
+// A tracked list counts a change only when the icon is appended.
+inline void grant(TrackedList<Icon>& list, Icon icon) {
+    if (indexOf(list.items(), icon) == -1) list.push_back(icon);
+}
 
 }  // namespace game

@@ -1,6 +1,14 @@
 #include "game/state/record.h"
 
+#include <atomic>
+
 namespace game {
+
+uint64_t Record::nextLayout() {
+    // Any thread may copy a record.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Record::Record(std::initializer_list<Entry> entries) {
     for (auto& e : entries) setValue(e.first, e.second);
@@ -46,6 +54,7 @@ void Record::setValue(std::string_view key, Value v) {
         return;
     }
     entries_.emplace_back(std::string(key), std::move(v));
+    layout_ = nextLayout();
 }
 
 void Record::set(std::string_view key, Number v) { setValue(key, Value(v)); }
@@ -55,6 +64,7 @@ bool Record::erase(std::string_view key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (it->first == key) {
             entries_.erase(it);
+            layout_ = nextLayout();
             return true;
         }
     return false;

@@ -3,6 +3,7 @@
 // information): keys in the order they were set, each holding a number or a text. Records are
 // shared by pointer: a roster entry and the named field are the same object.
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,6 +23,26 @@ public:
 
     Record() = default;
     Record(std::initializer_list<Entry> entries);
+    // Copies and assignments give the record a new layout (see layout()).
+    Record(const Record& o) : entries_(o.entries_) {}
+    Record(Record&& o) noexcept : entries_(std::move(o.entries_)) { o.layout_ = nextLayout(); }
+    Record& operator=(const Record& o) {
+        entries_ = o.entries_;
+        layout_ = nextLayout();
+        return *this;
+    }
+    Record& operator=(Record&& o) noexcept {
+        entries_ = std::move(o.entries_);
+        layout_ = nextLayout();
+        o.layout_ = nextLayout();
+        return *this;
+    }
+
+    // Names which keys stand where: a number no other record and no earlier layout of this one
+    // has had. It changes whenever a key is added or taken out or the record is assigned, never
+    // when a value changes, so a reader that found a key at an index may keep the index for as
+    // long as the layout stays.
+    uint64_t layout() const { return layout_; }
 
     bool has(std::string_view key) const { return find(key) != nullptr; }
     bool isNumber(std::string_view key) const;
@@ -54,7 +75,9 @@ public:
     bool operator==(const Record& o) const;
 
 private:
+    static uint64_t nextLayout();
     std::vector<Entry> entries_;
+    uint64_t layout_ = nextLayout();
 };
 
 using RecordPtr = std::shared_ptr<Record>;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "game/state/hero_catalogue.h"
 #include "game/state/soul_catalogue.h"
@@ -93,6 +94,18 @@ Binding integer(int64_t& v) {
             }};
 }
 
+// A count shown beside a list (the enchanted souls' "已附魔 N/7"): writing it counts as a change of
+// that list, so what shows the two sees the new count.
+template <class List>
+Binding integerShownWith(int64_t& v, List& list) {
+    Binding b = integer(v);
+    return {std::move(b.get), [plan = std::move(b.plan), &list](const Json& j, Plan& p) {
+                if (!plan(j, p)) return false;
+                p.push_back([&list] { list.edit(); });
+                return true;
+            }};
+}
+
 Binding real(double& v) {
     return {[&v] { return Json(v); }, [&v](const Json& j, Plan& p) {
                 auto n = numberFromJson(j);
@@ -141,8 +154,11 @@ Binding texts(std::vector<std::string>& v, std::optional<size_t> fixedSize = std
             }};
 }
 
-Binding integers(std::vector<int64_t>& v, std::optional<size_t> fixedSize = std::nullopt) {
-    return {[&v] { return Json(v); }, [&v, fixedSize](const Json& j, Plan& p) {
+// A list a grid shows is written through its tracked list, so the grid sees the change.
+template <class List>
+Binding integers(List& v, std::optional<size_t> fixedSize = std::nullopt) {
+    return {[&v] { return Json(static_cast<const std::vector<int64_t>&>(std::as_const(v))); },
+            [&v, fixedSize](const Json& j, Plan& p) {
                 if (!j.is_array() || (fixedSize && j.size() != *fixedSize)) return false;
                 std::vector<int64_t> out;
                 for (auto& e : j) {
@@ -161,8 +177,9 @@ Json iconsJson(const std::vector<Icon>& v) {
     return out;
 }
 
-Binding icons(std::vector<Icon>& v, Icon::Kind kind) {
-    return {[&v] { return iconsJson(v); }, [&v, kind](const Json& j, Plan& p) {
+template <class List>
+Binding icons(List& v, Icon::Kind kind) {
+    return {[&v] { return iconsJson(std::as_const(v)); }, [&v, kind](const Json& j, Plan& p) {
                 if (!j.is_array()) return false;
                 std::vector<Icon> out;
                 for (auto& e : j) {
@@ -274,10 +291,11 @@ Binding nodeList(std::vector<R>& v, eng::SceneTree& tree, Make make) {
             }};
 }
 
-Binding pictures(std::vector<eng::Ref<eng::ImageRect>>& v, eng::SceneTree& tree) {
+template <class List>
+Binding pictures(List& v, eng::SceneTree& tree) {
     return {[&v] {
                 Json out = Json::array();
-                for (auto& r : v) out.push_back(pathJson(r.get()));
+                for (auto& r : std::as_const(v)) out.push_back(pathJson(r.get()));
                 return out;
             },
             [&v, &tree](const Json& j, Plan& p) {
@@ -392,7 +410,7 @@ ObjectCodec shouhunCodec(ShouhunGlobal& s) {
         .add("兽魂的暴击加成总和", number(s.兽魂的暴击加成总和))
         .add("已上架的兽魂", icons(s.已上架的兽魂, Icon::Kind::Soul))
         .add("ImageIcon", icons(s.ImageIcon, Icon::Kind::Soul))
-        .add("可装备的兽魂数量", integer(s.可装备的兽魂数量))
+        .add("可装备的兽魂数量", integerShownWith(s.可装备的兽魂数量, s.已上架的兽魂))
         .add("兽魂的背包大小", integer(s.兽魂的背包大小))
         .add("图标源文件", readOnly([&s] { return iconsJson(s.图标源文件); }));
     for (int i = 0; i < ShouhunGlobal::kSoulCount; ++i) {

@@ -240,7 +240,7 @@ TEST_F(State, EveryTemperingRangeIsItsRowOfTheTable) {
 }
 
 TEST_F(State, GrantingWhatIsHeldChangesNothing) {
-    std::vector<Icon>* lists[] = {&st.HeroLattice.GetHeroIcon, &st.Shouhundata.ImageIcon, &st.Wup.物品背包};
+    game::TrackedList<Icon>* lists[] = {&st.HeroLattice.GetHeroIcon, &st.Shouhundata.ImageIcon, &st.Wup.物品背包};
     const Icon icons[] = {st.HeroData.HeroIcon[1], st.Shouhundata.图标源文件[12], st.Wup.物品源文件[0]};
     for (int i = 0; i < 3; ++i) {
         game::grant(*lists[i], icons[i]);

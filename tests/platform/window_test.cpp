@@ -161,21 +161,22 @@ TEST_F(Press, KeysAndTextReachTheTree) {
     EXPECT_TRUE(tree.quitRequested());
 }
 
-TEST(FrameClock, FixedStepsFromRealTimeWithABoundedCatchUp) {
-    FrameClock c(1.0 / 60, 5);
-    EXPECT_EQ(c.advance(1.0 / 60).steps, 1);
-    EXPECT_EQ(c.advance(0.008).steps, 0);
-    EXPECT_EQ(c.advance(0.009).steps, 1);  // 17 ms accumulated
-    int total = 0;
-    for (int i = 0; i < 600; ++i) total += c.advance(1.0 / 120).steps;
-    EXPECT_NEAR(total, 300, 1);
-    // A two-second stall: five steps, the rest dropped, and dt bounded too.
-    FrameClock::Tick t = c.advance(2.0);
-    EXPECT_EQ(t.steps, 5);
-    EXPECT_NEAR(t.dt, 5.0 / 60, 1e-9);
-    EXPECT_EQ(c.pending(), 0);
-    EXPECT_EQ(c.advance(1.0 / 60).steps, 1);
-    EXPECT_EQ(c.advance(-1).steps, 0);
+TEST(Window, TellsARasteriserOnTheProcessorFromAGpu) {
+    struct Row {
+        const char* glRenderer;
+        bool software;
+    } rows[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 SWRAST", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},  // LLVM, yet a GPU
+        {"", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(softwareRasterizer(r.glRenderer), r.software) << r.glRenderer;
 }
 
 // Pushes a quit after a few frames, as closing the window would.

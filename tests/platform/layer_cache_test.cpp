@@ -1,0 +1,299 @@
+#include "platform/layer_cache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/scene_tree.h"
+#include "engine/driver/script_driver.h"
+#include "game/shell/game.h"
+#include "game/shell/store_commands.h"
+#include "platform/surface_renderer.h"
+#include "test_support.h"
+
+namespace plat {
+namespace {
+
+// Two surfaces drawn alike, one straight by SurfaceRenderer, one through a LayerCache in front
+// of it: whatever the cache leaves out, the pixels must come out the same, frame after frame.
+struct Pair {
+    std::unique_ptr<Platform> platform = testing::makePlatform();
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::unique_ptr<SurfaceRenderer> direct, behind;
+    std::unique_ptr<LayerCache> cache;
+
+    Pair() {
+        direct = std::make_unique<SurfaceRenderer>(plain, platform->text());
+        behind = std::make_unique<SurfaceRenderer>(cached, platform->text());
+        cache = std::make_unique<LayerCache>(*behind, cached);
+    }
+    ~Pair() {
+        cache.reset();
+        behind.reset();
+        direct.reset();
+        SDL_FreeSurface(plain);
+        SDL_FreeSurface(cached);
+    }
+    void frame(const std::function<void(CanvasRenderer&)>& draw) {
+        for (CanvasRenderer* r : {static_cast<CanvasRenderer*>(direct.get()), static_cast<CanvasRenderer*>(cache.get())}) {
+            r->beginFrame();
+            r->clear({10, 20, 30, 255});
+            draw(*r);
+            r->flush();
+        }
+    }
+    // Pixels that differ, with the first of them for the message.
+    std::string differences() const {
+        int n = 0, fx = -1, fy = -1;
+        for (int y = 0; y < 1280; ++y) {
+            const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(plain->pixels) + y * plain->pitch);
+            const auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(cached->pixels) + y * cached->pitch);
+            for (int x = 0; x < 720; ++x)
+                if (a[x] != b[x] && n++ == 0) fx = x, fy = y;
+        }
+        return n == 0 ? "" : std::to_string(n) + " pixels, first at " + std::to_string(fx) + "," + std::to_string(fy);
+    }
+};
+
+eng::ImagePtr framedArt(int w, int h) {  // opaque inside, transparent corners, a translucent edge
+    auto img = std::make_shared<eng::Image>(w, h, eng::Color{60, 90, 140, 255});
+    for (int k = 0; k < 6; ++k) {
+        img->set(k, 0, {0, 0, 0, 0});
+        img->set(w - 1 - k, h - 1, {0, 0, 0, 0});
+    }
+    for (int x = 0; x < w; ++x) img->set(x, 1, {240, 200, 90, 120});
+    img->touch();
+    return img;
+}
+
+eng::ImagePtr solidArt(int w, int h, eng::Color c) {
+    auto img = std::make_shared<eng::Image>(w, h, c);
+    img->touch();
+    return img;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(eng::Renderer&, int frame)> draw;
+};
+
+// Each case is drawn for four frames; `frame` lets a case change what it draws between them.
+class Draws : public ::testing::TestWithParam<Case> {};
+
+const eng::LayerId& layerA() {
+    static eng::LayerId id;
+    return id;
+}
+const eng::LayerId& layerB() {
+    static eng::LayerId id;
+    return id;
+}
+
+const eng::ImagePtr& art() {
+    static eng::ImagePtr img = framedArt(300, 120);
+    return img;
+}
+const eng::ImagePtr& backdrop() {
+    static eng::ImagePtr img = solidArt(720, 520, {30, 70, 40, 255});
+    return img;
+}
+
+constexpr eng::Color kGround{18, 24, 36, 255};
+
+// A layer with a translucent look on the ground, which the caller has put under it.
+void groundedLayer(eng::Renderer& r, const eng::LayerId& id, uint64_t version, eng::Rect at,
+                   eng::Color ground = kGround) {
+    r.drawCached(id, version, at, ground, [at](eng::Renderer& to) {
+        to.drawImage(*art(), at);
+        to.fillRect({at.x + 10, at.y + 30, at.w - 20, 40}, {0, 0, 0, 140});
+        to.strokeRect(at, {230, 190, 90, 200}, 2);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayerCache, Draws,
+    ::testing::Values(
+        Case{"FillsUnderAnOpaquePictureAndTheClear",
+             [](eng::Renderer& r, int) {
+                 r.fillRect({0, 0, 720, 1280}, {18, 24, 36, 255});  // covers the clear
+                 r.fillRect({0, 192, 720, 520}, {24, 32, 47, 255});  // covered by the backdrop
+                 r.drawImage(*backdrop(), {0, 192, 720, 520});
+                 r.fillRect({6, 716, 708, 168}, {12, 16, 24, 220});  // over the ground: that band is made
+                 r.drawText("物理攻击对敌人造成60", {16, 730}, 24, {240, 240, 240, 255});
+             }},
+        Case{"AnOpaqueFillPartlyCoveredKeepsTheRest",
+             [](eng::Renderer& r, int) {
+                 r.fillRect({100, 100, 400, 400}, {200, 40, 40, 255});
+                 r.fillRect({50, 200, 600, 100}, {40, 200, 40, 255});   // a band wider than it
+                 r.fillRect({150, 150, 100, 100}, {40, 40, 200, 255});  // a hole in it
+                 r.drawImage(*art(), {0, 380, 300, 120});               // translucent: what is under shows
+             }},
+        Case{"WaitingFillsOutlastClipChanges",
+             [](eng::Renderer& r, int) {
+                 r.pushClip({0, 0, 360, 640});
+                 r.fillRect({0, 0, 720, 1280}, {90, 30, 60, 255});  // clipped to the top-left quarter
+                 r.popClip();
+                 r.pushClip({200, 200, 400, 400});
+                 r.drawImage(*art(), {100, 300, 300, 120});
+                 r.popClip();
+                 r.fillRect({300, 0, 100, 1280}, {0, 0, 0, 100});
+             }},
+        Case{"ALayerKeptWhileItsVersionStays",
+             [](eng::Renderer& r, int) {
+                 r.fillRect({0, 0, 720, 1280}, {18, 24, 36, 255});
+                 groundedLayer(r, layerA(), 7, {0, 884, 720, 300});
+                 r.drawImage(*art(), {40, 900, 300, 120});  // what lies on the layer, drawn every frame
+                 r.drawText("英雄", {60, 930}, 28, {255, 246, 220, 255});
+             }},
+        Case{"ALayerPaintedAgainWhenItsVersionOrPlaceChanges",
+             [](eng::Renderer& r, int frame) {
+                 r.fillRect({0, 0, 720, 1280}, {18, 24, 36, 255});
+                 groundedLayer(r, layerA(), uint64_t(frame / 2), {0, 884, 720, 300});
+                 groundedLayer(r, layerB(), 1, {float(frame % 2) * 40, 200, 320, 200});
+             }},
+        Case{"ALayerUnderAMovingClip",
+             [](eng::Renderer& r, int frame) {
+                 r.fillRect({0, 0, 720, 1280}, kGround);
+                 r.pushClip({0, float(900 + frame * 30), 720, 200});
+                 groundedLayer(r, layerA(), 3, {0, 884, 720, 300});
+                 r.popClip();
+             }},
+        Case{"LayersInsideALayer",
+             [](eng::Renderer& r, int frame) {
+                 r.drawCached(layerA(), 1, {0, 0, 720, 400}, {}, [&](eng::Renderer& to) {
+                     to.fillRect({0, 0, 720, 400}, {50, 50, 50, 255});
+                     groundedLayer(to, layerB(), uint64_t(frame), {100, 100, 300, 120}, {50, 50, 50, 255});
+                 });
+             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(Draws, PixelsAreThoseOfTheDrawerAlone) {
+    Pair p;
+    for (int frame = 0; frame < 4; ++frame) {
+        p.frame([&](CanvasRenderer& r) { GetParam().draw(r, frame); });
+        EXPECT_EQ(p.differences(), "") << "frame " << frame;
+    }
+}
+
+TEST(LayerCache, KeepsAnUnchangedLayerAndPaintsAChangedOneAgain) {
+    Pair p;
+    uint64_t version = 1;
+    eng::Rect at{0, 884, 720, 300};
+    int painted = 0;
+    auto draw = [&](CanvasRenderer& r) {
+        r.drawCached(layerA(), version, at, {18, 24, 36, 255}, [&](eng::Renderer& to) {
+            ++painted;
+            to.drawImage(*art(), at);
+        });
+    };
+    auto frame = [&] {
+        p.cache->beginFrame();
+        draw(*p.cache);
+        p.cache->flush();
+    };
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(p.cache->counters().kept, 2u);
+    version = 2;
+    frame();
+    EXPECT_EQ(painted, 2);
+    at.y = 880;  // moved
+    frame();
+    EXPECT_EQ(painted, 3);
+    p.cache->beginFrame();
+    p.cache->pushClip({0, 0, 720, 1000});  // less of it shows
+    draw(*p.cache);
+    p.cache->popClip();
+    EXPECT_EQ(painted, 4);
+    p.cache->dropCaches();
+    frame();
+    EXPECT_EQ(painted, 5);
+}
+
+TEST(LayerCache, ALayerNotDrawnForAWhileIsDropped) {
+    std::unique_ptr<Platform> platform = testing::makePlatform();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        SurfaceRenderer inner(s, platform->text());
+        LayerCache cache(inner, s, {720, 1280}, {/*maxAgeFrames=*/30, /*maxBytes=*/size_t(1) << 30});
+        const eng::Rect at{0, 0, 100, 100};
+        cache.beginFrame();
+        cache.drawCached(layerA(), 1, at, {}, [&](eng::Renderer& to) { to.fillRect(at, {1, 2, 3, 255}); });
+        EXPECT_EQ(cache.counters().layers, 1u);
+        EXPECT_EQ(cache.counters().bytes, 100u * 100u * 4u);
+        for (int i = 0; i < 120; ++i) cache.beginFrame();
+        EXPECT_EQ(cache.counters().layers, 0u);
+        EXPECT_EQ(cache.counters().bytes, 0u);
+    }
+    SDL_FreeSurface(s);
+}
+
+TEST(LayerCache, CoveredFillsAreNotMade) {
+    Pair p;
+    p.cache->beginFrame();
+    p.cache->clear({0, 0, 0, 255});
+    p.cache->fillRect({0, 0, 720, 1280}, {18, 24, 36, 255});
+    p.cache->drawImage(*backdrop(), {0, 192, 720, 520});
+    p.cache->flush();
+    // The clear whole, and the ground where the backdrop lies.
+    EXPECT_EQ(p.cache->counters().skippedPixels, 720u * 1280u + 720u * 520u);
+}
+
+// The game's own main screen, with a panel open over it, and in a fight: the frame and the bottom
+// bar are kept, and the screen is the one the drawer alone makes.
+TEST(LayerCache, TheMainScreenIsDrawnAsItIsWithout) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("layer_cache_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        Pair p;
+        eng::SceneTree tree;
+        tree.random().reseed(3);
+        tree.setClock(std::make_unique<eng::ManualClock>(1767225600));
+        game::Game g(tree, {dir});
+        std::ostringstream out, err;
+        eng::ScriptDriver driver(tree, out, err);
+        game::addStoreCommands(g, driver);
+        tree.changeSceneNow(g.firstScene());
+        std::istringstream start("frames 70\nlogin 200\nframes 2\n");
+        ASSERT_EQ(driver.run(start), 0) << err.str();
+        for (int i = 0; i < 3; ++i) {
+            tree.frame();
+            p.frame([&](CanvasRenderer& r) { tree.draw(r); });
+            EXPECT_EQ(p.differences(), "") << "frame " << i;
+        }
+        // The frame, the bar, the title strip and the log's back, kept on the second and third frames.
+        EXPECT_EQ(p.cache->counters().kept, 8u);
+        std::istringstream menu("press 底部按钮/菜单\nframes 2\n");
+        ASSERT_EQ(driver.run(menu), 0) << err.str();
+        for (int i = 0; i < 2; ++i) {
+            tree.frame();
+            p.frame([&](CanvasRenderer& r) { tree.draw(r); });
+            EXPECT_EQ(p.differences(), "") << "with the menu, frame " << i;
+        }
+        std::istringstream fight(
+            "press 菜单面板/close\n"
+            "set EnemyState.关卡信息 [\"起源之地\",\"无尽沙海（5级）\"]\n"
+            "set HeroLattice.GetHeroIcon [\"hero:1\"]\n"
+            "frames 2\npress 英雄背包格子/0\nframes 1\npress 英雄面板/up\nframes 1\n"
+            "select 探索 1\nseconds 3\n");
+        ASSERT_EQ(driver.run(fight), 0) << err.str();
+        for (int i = 0; i < 3; ++i) {
+            tree.frame();
+            p.frame([&](CanvasRenderer& r) { tree.draw(r); });
+            EXPECT_EQ(p.differences(), "") << "in a fight, frame " << i;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace plat
