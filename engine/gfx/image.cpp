@@ -135,6 +135,7 @@ ImageStore& ImageStore::operator=(const ImageStore& other) {
     groups_ = other.groups_;
     bytes_ = other.bytes_;
     budget_ = other.budget_;
+    kept_ = other.kept_;
     clock_ = std::max(clock_, other.clock_);
     return *this;
 }
@@ -236,6 +237,7 @@ void ImageStore::evictLocked(const std::string& spare) {
         std::unordered_map<std::string, Unit> units;
         for (const auto& [key, e] : images_) {
             if (key == spare || (!e.group.empty() && e.group == spare)) continue;  // just put: it stays
+            if (keptLocked(key)) continue;
             Unit& u = units[e.group.empty() ? "\x01" + key : e.group];
             if (e.img) {
                 auto& r = u.refs[e.img.get()];
@@ -290,6 +292,15 @@ void ImageStore::setBudget(size_t bytes) {
     std::lock_guard lock(mutex_);
     budget_ = bytes;
     evictLocked({});
+}
+
+bool ImageStore::keptLocked(const std::string& key) const {
+    return std::any_of(kept_.begin(), kept_.end(), [&](const std::string& k) { return key.starts_with(k); });
+}
+
+void ImageStore::keepAlways(std::string prefix) {
+    std::lock_guard lock(mutex_);
+    if (std::find(kept_.begin(), kept_.end(), prefix) == kept_.end()) kept_.push_back(std::move(prefix));
 }
 
 size_t ImageStore::budget() const {

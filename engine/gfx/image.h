@@ -81,7 +81,7 @@ public:
     static constexpr size_t kDefaultBudget = size_t(16) << 20;
 
     ImageStore() = default;
-    // A copy holds the same pictures (those made so far) and the same budget; no jobs.
+    // A copy holds the same pictures (those made so far), budget and kept prefixes; no jobs.
     ImageStore(const ImageStore& other);
     ImageStore& operator=(const ImageStore& other);
     ~ImageStore();
@@ -100,6 +100,9 @@ public:
     size_t bytes() const;  // pixel bytes held
     void setBudget(size_t bytes);
     size_t budget() const;
+    // Pictures whose keys start with prefix are never dropped for the budget: a small, bounded set
+    // any frame may need at once (icons), which a frame must not have to paint again.
+    void keepAlways(std::string prefix);
 
     // Runs job on the helper thread, unless a job of that name is queued or running already. The
     // job makes pictures and puts them here (putNew, putGroup); it must not touch game state.
@@ -124,6 +127,7 @@ private:
     void putLocked(const std::string& key, ImagePtr img);
     void eraseLocked(const std::string& key);
     void evictLocked(const std::string& spare);  // spare: the key or group just put
+    bool keptLocked(const std::string& key) const;
     void helperLoop();
     void runJob(Job& job, std::unique_lock<std::mutex>& lock);
 
@@ -134,6 +138,7 @@ private:
     mutable uint64_t clock_ = 0;
     size_t bytes_ = 0;
     size_t budget_ = kDefaultBudget;
+    std::vector<std::string> kept_;  // prefixes never dropped
 
     std::deque<Job> queue_;
     std::unordered_map<std::string, bool> jobs_;  // names prepared: true while queued or running

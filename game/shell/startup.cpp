@@ -21,6 +21,8 @@ void installShell(Game& game) {
     installSaves(game);
     if (!findStore(tree)) tree.addAutoload(std::make_unique<Store>());
     if (!findMusicLibrary(tree)) tree.addAutoload(std::make_unique<MusicLibrary>(audio::makeMusicTrack));
+    // Every icon is made at sign-in, and a grid may show any of them in the frame it appears.
+    tree.images().keepAlways("icon/");
 
     // The autoloads are looked up at every build, so a scene never holds one that has gone.
     Game* g = &game;

@@ -123,6 +123,27 @@ TEST(ImageStore, BudgetDropsOnlyWhatNothingHoldsOldestFirst) {
     EXPECT_TRUE(store.has("held") && store.has("old") && store.has("fourth") && store.has("fifth"));
 }
 
+TEST(ImageStore, KeptPrefixesOutliveTheBudgetAndCopies) {
+    ImageStore store;
+    store.setBudget(2 * 10 * 10 * 4);
+    store.keepAlways("icon/");
+    store.put("icon/a", square(10));
+    store.put("icon/b", square(10));
+    store.put("looks/x", square(10));  // over the budget: only the unkept picture can go
+    store.put("looks/y", square(10));
+    EXPECT_TRUE(store.has("icon/a") && store.has("icon/b"));
+    EXPECT_FALSE(store.has("looks/x")) << "older and not kept";
+    EXPECT_TRUE(store.has("looks/y")) << "just put";
+    EXPECT_FALSE(ImageStore().has("icon/a"));
+
+    ImageStore copy(store);
+    copy.put("icon/c", square(10));
+    copy.put("iconic", square(10));  // a prefix is a key's start, not a folder's
+    copy.put("looks/z", square(10));
+    EXPECT_TRUE(copy.has("icon/a") && copy.has("icon/b") && copy.has("icon/c"));
+    EXPECT_FALSE(copy.has("iconic"));
+}
+
 TEST(ImageStore, GroupsGoWholeOrNotAtAll) {
     ImageStore store;
     const size_t one = 10 * 10 * 4;
