@@ -93,9 +93,9 @@ void Node::setHasWork(Work w, bool on) {
 }
 
 void Node::addSubtreeWork(const uint32_t (&delta)[kWorkKinds], int sign) {
-    if ((delta[0] | delta[1] | delta[2]) == 0) return;
+    if ((delta[0] | delta[1] | delta[2] | delta[3]) == 0) return;
     for (Node* n = this; n; n = n->parent_)
-        for (int k = 0; k < kWorkKinds; ++k) n->subtreeWork_[k] += sign > 0 ? delta[k] : uint32_t(-delta[k]);
+        for (unsigned k = 0; k < kWorkKinds; ++k) n->subtreeWork_[k] += sign > 0 ? delta[k] : uint32_t(-delta[k]);
 }
 
 void Node::enterTree(SceneTree* t) {

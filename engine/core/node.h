@@ -91,7 +91,7 @@ public:
     virtual void onExit() {}
     virtual void update(double) { setHasWork(kUpdateWork, false); }
     virtual void fixedUpdate(double) { setHasWork(kFixedWork, false); }
-    virtual void tickTimer(double, bool) { setHasWork(kTimerWork, false); }
+    virtual void tickTimer(double, bool fixedPhase) { setHasWork(timerWork(fixedPhase), false); }
     virtual void draw(Renderer& r) {}
     // Scroll areas clip their content; nodes that clip say where.
     virtual std::optional<Rect> childClip() const { return std::nullopt; }
@@ -99,7 +99,9 @@ public:
     virtual std::optional<int> overlayLayer() const { return std::nullopt; }
 
     // Kinds of per-frame work; a subtree without a kind is not walked for it.
-    enum Work : unsigned { kUpdateWork = 0, kFixedWork = 1, kTimerWork = 2, kWorkKinds = 3 };
+    // Timers count in one of the two passes, so each pass has its own kind.
+    enum Work : unsigned { kUpdateWork = 0, kFixedWork = 1, kFrameTimerWork = 2, kFixedTimerWork = 3, kWorkKinds = 4 };
+    static Work timerWork(bool fixedPhase) { return fixedPhase ? kFixedTimerWork : kFrameTimerWork; }
     bool hasWork(Work w) const { return (ownWork_ >> w) & 1u; }
     uint32_t subtreeWork(Work w) const { return subtreeWork_[w]; }
     // Brings a node that left the per-frame walk back into it: its update runs again from the
@@ -126,8 +128,8 @@ private:
     std::vector<std::string> groups_;
     SceneTree* tree_ = nullptr;
     bool queued_ = false;
-    uint8_t ownWork_ = 0b111;  // every hook may have work until it is seen to have none
-    uint32_t subtreeWork_[kWorkKinds] = {1, 1, 1};  // own work and the children's, per kind
+    uint8_t ownWork_ = 0b1111;  // every hook may have work until it is seen to have none
+    uint32_t subtreeWork_[kWorkKinds] = {1, 1, 1, 1};  // own work and the children's, per kind
     LifeToken life_;
     std::unique_ptr<FieldTable> fields_;
 };

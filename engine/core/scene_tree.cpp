@@ -97,7 +97,7 @@ void SceneTree::frame(double dt, int fixedSteps) {
     auto update = [dt](Node* n) { n->update(dt); };
     walkWork(root_.get(), Node::kUpdateWork, update);
     auto tick = [dt](Node* n) { n->tickTimer(dt, false); };
-    walkWork(root_.get(), Node::kTimerWork, tick);
+    walkWork(root_.get(), Node::kFrameTimerWork, tick);
     flushRemovals();
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);
@@ -119,7 +119,7 @@ void SceneTree::frame(double dt, int fixedSteps) {
 
 void SceneTree::fixedStep(double dt) {
     auto tick = [dt](Node* n) { n->tickTimer(dt, true); };
-    walkWork(root_.get(), Node::kTimerWork, tick);
+    walkWork(root_.get(), Node::kFixedTimerWork, tick);
     auto fixed = [dt](Node* n) { n->fixedUpdate(dt); };
     walkWork(root_.get(), Node::kFixedWork, fixed);
     testOverlaps();

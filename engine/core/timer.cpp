@@ -4,7 +4,8 @@ namespace eng {
 
 Timer::Timer(std::string name, double wait, bool one, bool autos, Mode m)
     : Node(std::move(name)), waitTime(wait), oneShot(one), autostart(autos), mode(m) {
-    setHasWork(kTimerWork, false);  // counts only while running
+    setHasWork(kFrameTimerWork, false);  // counts only while running, in its mode's pass
+    setHasWork(kFixedTimerWork, false);
 }
 
 void Timer::onEnter() {
@@ -15,13 +16,13 @@ void Timer::start(double time) {
     if (time > 0) waitTime = time;
     left_ = waitTime;
     stopped_ = false;
-    setHasWork(kTimerWork, true);
+    setHasWork(work(), true);
 }
 
 void Timer::stop() {
     stopped_ = true;
     left_ = 0;
-    setHasWork(kTimerWork, false);
+    setHasWork(work(), false);
 }
 
 void Timer::tickTimer(double dt, bool fixedPhase) {
@@ -32,7 +33,7 @@ void Timer::tickTimer(double dt, bool fixedPhase) {
     if (oneShot) {
         stopped_ = true;
         left_ = 0;
-        setHasWork(kTimerWork, false);
+        setHasWork(work(), false);
     } else {
         left_ += waitTime;
         if (left_ <= 0) left_ = waitTime;  // at most one timeout per tick

@@ -14,7 +14,7 @@ public:
     double waitTime;
     bool oneShot;
     bool autostart;
-    Mode mode;
+    const Mode mode;  // fixed for life: each pass walks only the running timers of its mode
     Signal<> timeout;
 
     void start(double time = -1);  // restarts; time > 0 replaces the wait time
@@ -27,6 +27,7 @@ public:
     void tickTimer(double dt, bool fixedPhase) override;
 
 private:
+    Work work() const { return timerWork(mode == Mode::Fixed); }
     double left_ = 0;
     bool stopped_ = true;
 };

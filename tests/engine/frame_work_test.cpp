@@ -90,21 +90,24 @@ TEST_F(WorkTest, TimersCountOnlyWhileRunningAndOneStartedInsideAPassTicksInIt) {
         ++firstFired;
         second->start();  // later in tree order: ticked in this same pass, as before
     });
-    EXPECT_EQ(scene->subtreeWork(Node::kTimerWork), 1u);
+    EXPECT_EQ(scene->subtreeWork(Node::kFrameTimerWork), 1u);
+    EXPECT_EQ(scene->subtreeWork(Node::kFixedTimerWork), 0u);
     tree.frame();
     EXPECT_EQ(firstFired, 1);
     EXPECT_TRUE(first->isStopped());
     EXPECT_NEAR(second->timeLeft(), 0.5 - 1.0 / 60, 1e-9);
-    EXPECT_EQ(scene->subtreeWork(Node::kTimerWork), 1u);  // only the second runs now
+    EXPECT_EQ(scene->subtreeWork(Node::kFrameTimerWork), 1u);  // only the second runs now
 
     // A fixed-mode timer counts in the fixed steps only, however many a frame has.
     fixed->start();
+    EXPECT_EQ(scene->subtreeWork(Node::kFixedTimerWork), 1u);
     tree.frame(3.0 / 60, 3);
     EXPECT_NEAR(fixed->timeLeft(), 0.5 - 3.0 / 60, 1e-9);
     EXPECT_NEAR(second->timeLeft(), 0.5 - 4.0 / 60, 1e-9);
     fixed->stop();
     second->stop();
-    EXPECT_EQ(scene->subtreeWork(Node::kTimerWork), 0u);
+    EXPECT_EQ(scene->subtreeWork(Node::kFrameTimerWork), 0u);
+    EXPECT_EQ(scene->subtreeWork(Node::kFixedTimerWork), 0u);
     tree.frame();
     EXPECT_EQ(fixed->timeLeft(), 0.0);
 }
