@@ -138,14 +138,21 @@ void BackgroundMap::根据选择切换场景() {
             if (auto* bg = dynamic_cast<StageBackdrop*>(ref.get()); bg && bg->name() == chosen) bg->prepare(store);
         if (const StageRow* row = findStageByEntry(chosen)) prepareStageLooks(store, *row);
     }
-    bool found = false;
-    for (auto& ref : SceneBackgrounds) {
-        eng::ImageRect* bg = ref.get();
-        if (!bg) continue;
-        bg->visible = bg->name() == chosen;
-        found = found || bg->visible;
+    // Which backdrops match is worked out once per choice; every frame only puts it back.
+    if (chosen != matchedFor_ || matches_.size() != SceneBackgrounds.size()) {
+        matchedFor_ = chosen;
+        matches_.assign(SceneBackgrounds.size(), false);
+        for (size_t i = 0; i < SceneBackgrounds.size(); ++i)
+            if (eng::ImageRect* bg = SceneBackgrounds[i].get()) matches_[i] = bg->name() == chosen;
     }
-    if (found) state_.EnemyState.当前关卡 = chosen;
+    bool found = false;
+    for (size_t i = 0; i < SceneBackgrounds.size(); ++i) {
+        eng::ImageRect* bg = SceneBackgrounds[i].get();
+        if (!bg) continue;
+        bg->visible = matches_[i];
+        found = found || matches_[i];
+    }
+    if (found && state_.EnemyState.当前关卡 != chosen) state_.EnemyState.当前关卡 = chosen;
 }
 
 std::unique_ptr<BackgroundMap> build背景地图(GameState& state) {

@@ -47,6 +47,8 @@ public:
 private:
     GameState& state_;
     std::string prepared_;  // the entry whose art was last asked for
+    std::string matchedFor_;  // the entry matches_ was worked out for
+    std::vector<bool> matches_;  // per SceneBackgrounds entry: named like it
 };
 
 // The look of each menu entry's background, sized to the field; an unknown name gets the home
