@@ -137,6 +137,8 @@ ImageStore& ImageStore::operator=(const ImageStore& other) {
     budget_ = other.budget_;
     kept_ = other.kept_;
     clock_ = std::max(clock_, other.clock_);
+    made_.clear();
+    for (auto& [group, g] : generations_) ++g;
     return *this;
 }
 
@@ -183,6 +185,7 @@ void ImageStore::eraseLocked(const std::string& key) {
     if (it == images_.end()) return;
     if (it->second.img) bytes_ -= it->second.img->bytes();
     if (!it->second.group.empty()) {
+        ++generations_[it->second.group];
         auto g = groups_.find(it->second.group);
         if (g != groups_.end()) {
             std::erase(g->second, key);
@@ -194,6 +197,7 @@ void ImageStore::eraseLocked(const std::string& key) {
 
 void ImageStore::putGroup(const std::string& group, const Batch& pictures) {
     std::lock_guard lock(mutex_);
+    ++generations_[group];
     if (auto g = groups_.find(group); g != groups_.end())
         for (const std::string& key : std::vector<std::string>(g->second)) eraseLocked(key);
     std::vector<std::string>& keys = groups_[group];
@@ -222,6 +226,9 @@ ImageStore::Batch ImageStore::getGroup(const std::string& group) const {
 }
 
 void ImageStore::evictLocked(const std::string& spare) {
+    // What was made from pictures is only remembered: past the budget it lets its pictures go,
+    // unless something else holds it.
+    if (bytes_ > budget_) std::erase_if(made_, [](const auto& m) { return m.second.made.use_count() == 1; });
     while (bytes_ > budget_) {
         // Only pictures that nothing else holds: dropping one that is shown frees nothing. A group
         // goes whole, when none of it is held.
@@ -292,6 +299,20 @@ void ImageStore::setBudget(size_t bytes) {
     std::lock_guard lock(mutex_);
     budget_ = bytes;
     evictLocked({});
+}
+
+std::shared_ptr<const void> ImageStore::findMade(const std::string& group) const {
+    std::lock_guard lock(mutex_);
+    auto it = made_.find(group);
+    if (it == made_.end()) return nullptr;
+    auto g = generations_.find(group);
+    if (g == generations_.end() || g->second != it->second.generation) return nullptr;
+    return it->second.made;
+}
+
+void ImageStore::rememberMade(const std::string& group, std::shared_ptr<const void> made) {
+    std::lock_guard lock(mutex_);
+    made_[group] = Made{std::move(made), generations_[group]};
 }
 
 bool ImageStore::keptLocked(const std::string& key) const {

@@ -104,6 +104,11 @@ public:
     // any frame may need at once (icons), which a frame must not have to paint again.
     void keepAlways(std::string prefix);
 
+    // Something made from a group's pictures (a sprite's frame set), remembered until the group
+    // changes or the budget needs its pictures back; none otherwise.
+    std::shared_ptr<const void> findMade(const std::string& group) const;
+    void rememberMade(const std::string& group, std::shared_ptr<const void> made);
+
     // Runs job on the helper thread, unless a job of that name is queued or running already. The
     // job makes pictures and puts them here (putNew, putGroup); it must not touch game state.
     void prepare(const std::string& name, std::function<void(ImageStore&)> job);
@@ -139,6 +144,12 @@ private:
     size_t bytes_ = 0;
     size_t budget_ = kDefaultBudget;
     std::vector<std::string> kept_;  // prefixes never dropped
+    struct Made {
+        std::shared_ptr<const void> made;
+        uint64_t generation = 0;  // the group's when it was made
+    };
+    std::unordered_map<std::string, Made> made_;
+    std::unordered_map<std::string, uint64_t> generations_;  // group: moves when it changes
 
     std::deque<Job> queue_;
     std::unordered_map<std::string, bool> jobs_;  // names prepared: true while queued or running

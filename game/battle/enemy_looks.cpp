@@ -267,8 +267,12 @@ template <class Make>
 eng::SpriteFramesPtr cached(eng::SceneTree& tree, const std::string& look, std::span<const Timing> anims,
                             Make&& make) {
     eng::ImageStore& store = tree.images();
-    store.finish(groupOf(look));
-    eng::ImageStore::Batch batch = store.getGroup(groupOf(look));
+    const std::string group = groupOf(look);
+    store.finish(group);
+    // A kind that is on the field already shares the set its first one was given.
+    if (auto made = store.findMade(group)) return std::static_pointer_cast<const eng::SpriteFrames>(made);
+    eng::ImageStore::Batch batch = store.getGroup(group);
+    bool grouped = !batch.empty();
     if (batch.empty()) {
         // Frames put one by one under the same names (a test's stand-ins) are taken as they are.
         for (const Timing& t : anims)
@@ -280,9 +284,12 @@ eng::SpriteFramesPtr cached(eng::SceneTree& tree, const std::string& look, std::
     }
     if (batch.empty()) {
         makeInto(store, look, anims, make);
-        batch = store.getGroup(groupOf(look));
+        batch = store.getGroup(group);
+        grouped = true;
     }
-    return assemble(anims, batch, look);
+    eng::SpriteFramesPtr frames = assemble(anims, batch, look);
+    if (grouped) store.rememberMade(group, frames);  // stand-ins put one by one are not a group
+    return frames;
 }
 
 eng::SpriteFramesPtr makeHitFlash(int size) {

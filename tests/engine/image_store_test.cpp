@@ -144,6 +144,39 @@ TEST(ImageStore, KeptPrefixesOutliveTheBudgetAndCopies) {
     EXPECT_FALSE(copy.has("iconic"));
 }
 
+TEST(ImageStore, WhatIsMadeFromAGroupIsRememberedUntilItChangesOrTheBudgetNeedsIt) {
+    ImageStore store;
+    const size_t one = 4 * 4 * 4;
+    store.putGroup("sprite/a", {{"sprite/a/0", square(4)}});
+    auto made = std::make_shared<const std::vector<ImagePtr>>(1, store.get("sprite/a/0"));  // holds it
+    store.rememberMade("sprite/a", made);
+    made.reset();
+    EXPECT_NE(store.findMade("sprite/a"), nullptr) << "remembered with nothing else holding it";
+    EXPECT_EQ(store.findMade("sprite/b"), nullptr);
+    ImagePtr other = square(4);  // held: the budget cannot take it
+    store.put("other", other);
+    store.putGroup("sprite/b", {{"sprite/b/0", square(4)}});
+    EXPECT_NE(store.findMade("sprite/a"), nullptr) << "other pictures are not its group";
+
+    store.putGroup("sprite/a", {{"sprite/a/0", square(4)}});
+    EXPECT_EQ(store.findMade("sprite/a"), nullptr) << "its group was put again";
+
+    // Past the budget, a remembered set nothing else holds lets its pictures go.
+    store.rememberMade("sprite/a", std::make_shared<const std::vector<ImagePtr>>(1, store.get("sprite/a/0")));
+    auto heldB = std::make_shared<const std::vector<ImagePtr>>(1, store.get("sprite/b/0"));
+    store.rememberMade("sprite/b", heldB);
+    store.setBudget(2 * one);
+    EXPECT_FALSE(store.has("sprite/a/0"));
+    EXPECT_EQ(store.findMade("sprite/a"), nullptr);
+    EXPECT_EQ(store.findMade("sprite/b"), heldB) << "held elsewhere: it stays";
+    EXPECT_TRUE(store.has("sprite/b/0"));
+
+    ImageStore copy;
+    copy.rememberMade("sprite/b", heldB);
+    copy = store;
+    EXPECT_EQ(copy.findMade("sprite/b"), nullptr) << "a copy starts with nothing remembered";
+}
+
 TEST(ImageStore, GroupsGoWholeOrNotAtAll) {
     ImageStore store;
     const size_t one = 10 * 10 * 4;
