@@ -26,6 +26,24 @@ int soulByName(std::string_view name) {
 
 std::string starKey(size_t i) { return "key" + std::to_string(i + 1); }
 
+// The star-level file's keys and the souls they hold, worked out once: the writer runs at every
+// autosave.
+struct StarKeys {
+    std::array<std::string, kStarKeySouls.size()> keys;
+    std::array<int, kStarKeySouls.size()> souls;
+};
+const StarKeys& starKeys() {
+    static const StarKeys table = [] {
+        StarKeys t;
+        for (size_t i = 0; i < kStarKeySouls.size(); ++i) {
+            t.keys[i] = starKey(i);
+            t.souls[i] = soulByName(kStarKeySouls[i]);
+        }
+        return t;
+    }();
+    return table;
+}
+
 // --- The ten files ---
 
 void writeHeroData(const GameState& s, SaveSink& f) {
@@ -112,8 +130,8 @@ void readBonds(GameState& s, FieldReader& in) {
 }
 
 void writeStarLevels(const GameState& s, SaveSink& f) {
-    for (size_t i = 0; i < kStarKeySouls.size(); ++i)
-        f.set("shouhundata", starKey(i), s.Shouhundata.souls[soulByName(kStarKeySouls[i])].星等);
+    const StarKeys& t = starKeys();
+    for (size_t i = 0; i < kStarKeySouls.size(); ++i) f.set("shouhundata", t.keys[i], s.Shouhundata.souls[t.souls[i]].星等);
 }
 void readStarLevels(GameState& s, FieldReader& in) {
     for (size_t i = 0; i < kStarKeySouls.size(); ++i)

@@ -27,7 +27,8 @@ private:
 };
 
 // The fields as raw bytes, each with its kind: equal bytes mean equal files. Keys are left out,
-// since a file's writer always sets the same keys in the same order.
+// since a file's writer always sets the same keys in the same order, and so are a record's keys,
+// which its layout stands for.
 class ByteSink final : public SaveSink {
 public:
     explicit ByteSink(std::string& out) : out_(out) {}
@@ -36,9 +37,9 @@ public:
     void set(std::string_view, std::string_view, double v) override { tagged('r', v); }
     void set(std::string_view, std::string_view, Number v) override { number(v); }
     void set(std::string_view, std::string_view, const Record& r) override {
-        tagged('d', r.size());
+        // A layout names its keys and their order for good, so the values are all that is left.
+        tagged('d', r.layout());
         for (const auto& [key, v] : r) {
-            text(key);
             if (const Number* n = std::get_if<Number>(&v))
                 number(*n);
             else
