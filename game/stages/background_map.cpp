@@ -1,5 +1,7 @@
 #include "game/stages/background_map.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_tree.h"
 #include "game/battle/enemy_looks.h"
 #include "game/stages/stage_menu.h"
@@ -138,20 +140,19 @@ void BackgroundMap::根据选择切换场景() {
             if (auto* bg = dynamic_cast<StageBackdrop*>(ref.get()); bg && bg->name() == chosen) bg->prepare(store);
         if (const StageRow* row = findStageByEntry(chosen)) prepareStageLooks(store, *row);
     }
-    // Which backdrops match is worked out once per choice; every frame only puts it back.
-    if (chosen != matchedFor_ || matches_.size() != SceneBackgrounds.size()) {
+    // Nothing else shows or hides a backdrop, so they are shown and hidden when the choice changes.
+    if (chosen != matchedFor_ || SceneBackgrounds.size() != matchedCount_) {
         matchedFor_ = chosen;
-        matches_.assign(SceneBackgrounds.size(), false);
-        for (size_t i = 0; i < SceneBackgrounds.size(); ++i)
-            if (eng::ImageRect* bg = SceneBackgrounds[i].get()) matches_[i] = bg->name() == chosen;
+        matchedCount_ = SceneBackgrounds.size();
+        shown_.clear();
+        for (auto& ref : SceneBackgrounds) {
+            eng::ImageRect* bg = ref.get();
+            if (!bg) continue;
+            bg->visible = bg->name() == chosen;
+            if (bg->visible) shown_.push_back(ref);
+        }
     }
-    bool found = false;
-    for (size_t i = 0; i < SceneBackgrounds.size(); ++i) {
-        eng::ImageRect* bg = SceneBackgrounds[i].get();
-        if (!bg) continue;
-        bg->visible = matches_[i];
-        found = found || matches_[i];
-    }
+    const bool found = std::any_of(shown_.begin(), shown_.end(), [](const auto& r) { return bool(r); });
     if (found && state_.EnemyState.当前关卡 != chosen) state_.EnemyState.当前关卡 = chosen;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // 背景地图: the battle field's backdrop. One generated background per name the stage menu can
-// hold, each named exactly like its menu entry; every frame the one named by the menu's chosen
-// entry shows, the rest hide, and that name becomes 当前关卡.
+// hold, each named exactly like its menu entry; the one named by the menu's chosen entry shows,
+// the rest hide, and every frame that name becomes 当前关卡.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,8 +47,9 @@ public:
 private:
     GameState& state_;
     std::string prepared_;  // the entry whose art was last asked for
-    std::string matchedFor_;  // the entry matches_ was worked out for
-    std::vector<bool> matches_;  // per SceneBackgrounds entry: named like it
+    std::string matchedFor_;  // the choice the backdrops were last shown and hidden for
+    size_t matchedCount_ = 0;
+    std::vector<eng::Ref<eng::ImageRect>> shown_;  // those named like it
 };
 
 // The look of each menu entry's background, sized to the field; an unknown name gets the home
