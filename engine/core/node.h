@@ -122,14 +122,15 @@ private:
     void runEnter();
     void exitTree();
 
-    std::string name_;
-    Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::string> groups_;
-    SceneTree* tree_ = nullptr;
-    bool queued_ = false;
-    uint8_t ownWork_ = 0b1111;  // every hook may have work until it is seen to have none
+    // What the per-frame walks read first, beside the object's start, so a visit touches one line.
     uint32_t subtreeWork_[kWorkKinds] = {1, 1, 1, 1};  // own work and the children's, per kind
+    uint8_t ownWork_ = 0b1111;  // every hook may have work until it is seen to have none
+    bool queued_ = false;
+    std::vector<std::unique_ptr<Node>> children_;
+    Node* parent_ = nullptr;
+    SceneTree* tree_ = nullptr;
+    std::string name_;
+    std::vector<std::string> groups_;
     LifeToken life_;
     std::unique_ptr<FieldTable> fields_;
 };

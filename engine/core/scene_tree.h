@@ -126,9 +126,14 @@ private:
     // are visited in it, as a full walk would.
     template <class F>
     static void walkWork(Node* n, Node::Work w, F& f) {
-        if (n->subtreeWork(w) == 0) return;
+        if (n->subtreeWork(w) != 0) walkWorkIn(n, w, f);
+    }
+    template <class F>
+    static void walkWorkIn(Node* n, Node::Work w, F& f) {
         if (n->hasWork(w)) f(n);
-        for (size_t i = 0; i < n->children().size(); ++i) walkWork(n->children()[i].get(), w, f);
+        const auto& kids = n->children();  // read again each step: f may add children
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (Node* c = kids[i].get(); c->subtreeWork(w) != 0) walkWorkIn(c, w, f);
     }
     void flushRemovals();
     void testOverlaps();
