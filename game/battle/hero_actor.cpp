@@ -36,9 +36,8 @@ Record& HeroActor::record() const { return **state_.Hero.record(member_.code); }
 // A field is found by name once; afterwards its remembered place is used for as long as the
 // record keeps the layout it was found in, so a record that gained or lost a key, or was replaced
 // or assigned by a load, is searched again.
-Record::Value* HeroActor::field(Record& r, Slot& s) {
+Record::Value* HeroActor::search(Record& r, Slot& s) {
     const auto& e = r.entries();
-    if (s.layout == r.layout() && s.at < e.size()) return const_cast<Record::Value*>(&e[s.at].second);
     for (size_t i = 0; i < e.size(); ++i)
         if (e[i].first == s.key) {
             s.at = i;
@@ -47,12 +46,6 @@ Record::Value* HeroActor::field(Record& r, Slot& s) {
         }
     s.layout = 0;
     return nullptr;
-}
-
-Number HeroActor::num(Record& r, Slot& s) {
-    const Record::Value* v = field(r, s);
-    if (auto* n = v ? std::get_if<Number>(v) : nullptr) return *n;
-    return Number(0);
 }
 
 void HeroActor::set(Record& r, Slot& s, Number v) {

@@ -102,8 +102,18 @@ private:
         Slot MaxLV{"MaxLV"};
         Slot SpellDamage{"SpellDamage"};
     };
-    static Record::Value* field(Record& r, Slot& s);
-    static Number num(Record& r, Slot& s);
+    // Inline: a hero reads a dozen fields a step through these.
+    static Record::Value* field(Record& r, Slot& s) {
+        const auto& e = r.entries();
+        if (s.layout == r.layout() && s.at < e.size()) return const_cast<Record::Value*>(&e[s.at].second);
+        return search(r, s);
+    }
+    static Record::Value* search(Record& r, Slot& s);
+    static Number num(Record& r, Slot& s) {
+        const Record::Value* v = field(r, s);
+        if (auto* n = v ? std::get_if<Number>(v) : nullptr) return *n;
+        return Number(0);
+    }
     static void set(Record& r, Slot& s, Number v);
 
     void levelUp(Record& r);
