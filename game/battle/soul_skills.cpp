@@ -29,8 +29,9 @@ eng::SpriteFramesPtr storedFrames(eng::SceneTree* tree, const std::string& prefi
         const std::string key = prefix + std::to_string(i);
         eng::ImagePtr img = tree ? tree->images().get(key) : nullptr;
         if (!img) {
-            img = paint(i);
-            if (tree) tree->images().put(key, img);
+            auto made = paint(i);
+            made->compact();
+            img = tree ? tree->images().putNew(key, std::move(made)) : std::move(made);
         }
         a.frames.push_back(std::move(img));
     }
@@ -38,7 +39,7 @@ eng::SpriteFramesPtr storedFrames(eng::SceneTree* tree, const std::string& prefi
 }
 
 // A dark crescent rising over the enemies while cyan cuts cross it; it fades on the last frames.
-eng::ImagePtr paintNightGod(int i, int n) {
+std::shared_ptr<eng::Image> paintNightGod(int i, int n) {
     const int size = 320;
     auto img = std::make_shared<eng::Image>(size, size);
     art::Painter p(*img);
@@ -63,7 +64,7 @@ eng::ImagePtr paintNightGod(int i, int n) {
 }
 
 // A pink wing-shaped blade pointing right, with a flickering bolt along it.
-eng::ImagePtr paintThunderBlade(int i) {
+std::shared_ptr<eng::Image> paintThunderBlade(int i) {
     const int w = 80, h = 44;
     auto img = std::make_shared<eng::Image>(w, h);
     art::Painter p(*img);
@@ -86,9 +87,27 @@ eng::ImagePtr paintThunderBlade(int i) {
     return img;
 }
 
+constexpr const char* kNightGodPrefix = "fx/暗夜神王技能/";
+constexpr int kNightGodFrames = 6;
+
 eng::SpriteFramesPtr nightGodFrames(eng::SceneTree* tree) {
-    constexpr int n = 6;
-    return storedFrames(tree, "fx/暗夜神王技能/", "default", n, 20, false, [](int i) { return paintNightGod(i, n); });
+    if (tree) tree->images().finish(kNightGodPrefix);  // painted on the helper since its timer started
+    return storedFrames(tree, kNightGodPrefix, "default", kNightGodFrames, 20, false,
+                        [](int i) { return paintNightGod(i, kNightGodFrames); });
+}
+
+// The frames are 2.5 MB: painted on the store's helper once the skill's timer runs, not for every
+// player who never enchants the soul.
+void prepareNightGodFrames(eng::ImageStore& store) {
+    store.prepare(kNightGodPrefix, [](eng::ImageStore& s) {
+        for (int i = 0; i < kNightGodFrames; ++i) {
+            const std::string key = kNightGodPrefix + std::to_string(i);
+            if (s.has(key)) continue;
+            auto img = paintNightGod(i, kNightGodFrames);
+            img->compact();
+            s.putNew(key, std::move(img));
+        }
+    });
 }
 
 eng::SpriteFramesPtr thunderBladeFrames(eng::SceneTree* tree) {
@@ -125,18 +144,19 @@ NightGodSkill::NightGodSkill(GameState& state) : eng::AnimatedSprite("暗夜神�
     f.add("计时中", [this] { return eng::Json(!Timer->isStopped()); });
 }
 
-void NightGodSkill::onEnter() {
-    // Without its animation a strike would never end, so a skill always has one.
-    if (!hasDefault(frames)) frames = nightGodFrames(tree());
-}
-
 void NightGodSkill::update(double dt) {
     控制();
     伤害();
     eng::AnimatedSprite::update(dt);
 }
 
-void NightGodSkill::控制() { controlSoulTimer(state_, *Timer, kNightGodSoul, state_.HeroData.幻灵剑主羁绊); }
+void NightGodSkill::控制() {
+    controlSoulTimer(state_, *Timer, kNightGodSoul, state_.HeroData.幻灵剑主羁绊);
+    if (!framesAsked_ && !Timer->isStopped() && !hasDefault(frames) && tree()) {
+        framesAsked_ = true;
+        prepareNightGodFrames(tree()->images());
+    }
+}
 
 void NightGodSkill::伤害() {
     if (!启动伤害) {
@@ -157,6 +177,8 @@ void NightGodSkill::伤害() {
 }
 
 void NightGodSkill::_on_timer_timeout() {
+    // Without its animation a strike would never end, so a strike always has one.
+    if (!hasDefault(frames)) frames = nightGodFrames(tree());
     visible = true;
     启动伤害 = true;
     play("default");

@@ -43,11 +43,11 @@ public:
     void _on_animation_finished();
 
     const char* typeName() const override { return "暗夜神王技能"; }
-    void onEnter() override;
     void update(double dt) override;  // control, damage, then the animation moves on
 
 private:
     GameState& state_;
+    bool framesAsked_ = false;  // their painting is queued on the store's helper
 };
 
 class ThunderBlade : public eng::Area {

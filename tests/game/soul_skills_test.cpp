@@ -219,6 +219,26 @@ TEST_F(SoulSkillField, NightGodStrikesEveryLiveEnemyOnEveryFrameOfItsAnimation) 
     EXPECT_FALSE(night->Timer->isStopped());
 }
 
+TEST_F(SoulSkillField, NightGodPaintsItsFramesOnlyOnceItsTimerRunsAndStrikesWithThem) {
+    night->frames = nullptr;  // the game's own frames, not the fixture's
+    launcher->粉翼雷刃使技能 = nullptr;
+    for (int i = 0; i < 5; ++i) frames();
+    EXPECT_FALSE(tree.images().has("fx/暗夜神王技能/0")) << "not enchanted: nothing painted";
+    EXPECT_EQ(tree.images().pending(), 0u);
+
+    bothBonds();
+    spawn({480, 545});
+    int waited = 0;
+    while (!night->启动伤害 && waited < 60 * int(NightGodSkill::kPeriod) + 10) frames(), ++waited;
+    ASSERT_TRUE(night->启动伤害) << "no strike within the period";
+    ASSERT_TRUE(night->frames && night->frames->has("default"));
+    EXPECT_EQ(night->frames->animations.at("default").frames.size(), 6u);
+    EXPECT_TRUE(tree.images().has("fx/暗夜神王技能/5"));
+    int strikeFrames = 0;
+    while (night->启动伤害 && strikeFrames < 100) frames(), ++strikeFrames;
+    EXPECT_FALSE(night->启动伤害) << "the strike never ended";
+}
+
 TEST_F(SoulSkillField, NightGodKeepsHurtingAnEnemyBelowZeroUntilItLeavesTheList) {
     bothBonds();
     launcher->粉翼雷刃使技能 = nullptr;
