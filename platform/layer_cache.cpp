@@ -155,8 +155,11 @@ bool LayerCache::opaque(const eng::Image& img) {
     ImageLook& look = images_[img.id()];
     look.lastFrame = frame_;
     if (look.version != img.version()) {
-        const uint32_t* px = img.pixels();
-        const size_t n = size_t(img.width()) * size_t(img.height());
+        // A compact picture is clear outside its box; only a box that is the whole can be opaque.
+        const eng::Image::Box b = img.box();
+        const bool whole = b.x == 0 && b.y == 0 && b.w == img.width() && b.h == img.height();
+        const uint32_t* px = img.boxPixels();
+        const size_t n = whole ? size_t(b.w) * size_t(b.h) : 0;
         uint32_t all = 0xFF000000u;
         for (size_t i = 0; i < n && all; ++i) all &= px[i];
         look.opaque = n > 0 && all == 0xFF000000u;

@@ -34,6 +34,14 @@ void blendRowScalar(uint32_t* dst, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) dst[i] = blendPixel(dst[i], src[i]);
 }
 
+void blendRowSwappedScalar(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = blendPixel(dst[i], swapRedBlue(src[i]));
+}
+
+void swapRedBlueScalar(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = swapRedBlue(src[i]);
+}
+
 void fillBlendRowScalar(uint32_t* dst, int n, uint32_t argb) {
     for (int i = 0; i < n; ++i) dst[i] = blendPixel(dst[i], argb);
 }
@@ -44,16 +52,6 @@ void tintRowScalar(uint32_t* row, int n, uint32_t tint) {
         for (int sh = 0; sh < 32; sh += 8) out |= div255(((s >> sh) & 0xFF) * ((tint >> sh) & 0xFF)) << sh;
         row[i] = out;
     }
-}
-
-bool rgbaToArgb(uint32_t* dst, const uint32_t* src, int n) {
-    uint32_t all = 0xFF000000u;
-    for (int i = 0; i < n; ++i) {
-        uint32_t s = src[i];
-        all &= s;
-        dst[i] = (s & 0xFF00FF00u) | (s & 0xFFu) << 16 | (s >> 16 & 0xFFu);
-    }
-    return all == 0xFF000000u;
 }
 
 #if defined(__SSE2__)
@@ -71,17 +69,23 @@ inline __m128i mix8(__m128i s, __m128i d, __m128i a) {
     return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
 }
 
-}  // namespace
+inline __m128i swap4(__m128i s) {
+    const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(s, ga), _mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, low), 16),
+                                                           _mm_and_si128(_mm_srli_epi32(s, 16), low)));
+}
 
-void blendRow(uint32_t* dst, const uint32_t* src, int n) {
+template <bool Swapped>
+void blendRowSse(uint32_t* dst, const uint32_t* src, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i sa = _mm_and_si128(s, alpha);
+        __m128i sa = _mm_and_si128(s, alpha);  // the swap leaves alpha where it is
         int none = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero));
         if (none == 0xFFFF) continue;  // four clear pixels (most of a glyph's box)
+        if constexpr (Swapped) s = swap4(s);
         int full = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha));
         if (full == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
@@ -96,7 +100,23 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n) {
         __m128i hi = mix8(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(d, zero), aHi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
-    blendRowScalar(dst + i, src + i, n - i);
+    if constexpr (Swapped)
+        blendRowSwappedScalar(dst + i, src + i, n - i);
+    else
+        blendRowScalar(dst + i, src + i, n - i);
+}
+
+}  // namespace
+
+void blendRow(uint32_t* dst, const uint32_t* src, int n) { blendRowSse<false>(dst, src, n); }
+void blendRowSwapped(uint32_t* dst, const uint32_t* src, int n) { blendRowSse<true>(dst, src, n); }
+
+void swapRedBlue(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         swap4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+    swapRedBlueScalar(dst + i, src + i, n - i);
 }
 
 void fillRow(uint32_t* dst, int n, uint32_t argb) {
@@ -145,6 +165,8 @@ void tintRow(uint32_t* row, int n, uint32_t tint) {
 #else
 
 void blendRow(uint32_t* dst, const uint32_t* src, int n) { blendRowScalar(dst, src, n); }
+void blendRowSwapped(uint32_t* dst, const uint32_t* src, int n) { blendRowSwappedScalar(dst, src, n); }
+void swapRedBlue(uint32_t* dst, const uint32_t* src, int n) { swapRedBlueScalar(dst, src, n); }
 void fillRow(uint32_t* dst, int n, uint32_t argb) {
     for (int i = 0; i < n; ++i) dst[i] = argb;
 }

@@ -10,6 +10,10 @@ namespace plat::px {
 // Source over destination: colour = s·a + d·(1−a), alpha = a + da·(1−a), each /255 rounded.
 void blendRow(uint32_t* dst, const uint32_t* src, int n);
 void blendRowScalar(uint32_t* dst, const uint32_t* src, int n);
+// The same with the source in the other byte order (red and blue swapped): an eng::Image's
+// R,G,B,A pixels onto ARGB8888 without a converted copy.
+void blendRowSwapped(uint32_t* dst, const uint32_t* src, int n);
+void blendRowSwappedScalar(uint32_t* dst, const uint32_t* src, int n);
 
 // A run of pixels set to one value.
 void fillRow(uint32_t* dst, int n, uint32_t argb);
@@ -22,7 +26,9 @@ void fillBlendRowScalar(uint32_t* dst, int n, uint32_t argb);
 void tintRow(uint32_t* row, int n, uint32_t tint);
 void tintRowScalar(uint32_t* row, int n, uint32_t tint);
 
-// eng::Image's R,G,B,A bytes (0xAABBGGRR) to ARGB8888; returns whether every pixel is opaque.
-bool rgbaToArgb(uint32_t* dst, const uint32_t* src, int n);
+// Red and blue swapped: eng::Image's R,G,B,A bytes (0xAABBGGRR) to ARGB8888 and back.
+void swapRedBlue(uint32_t* dst, const uint32_t* src, int n);
+void swapRedBlueScalar(uint32_t* dst, const uint32_t* src, int n);
+inline uint32_t swapRedBlue(uint32_t s) { return (s & 0xFF00FF00u) | (s & 0xFFu) << 16 | (s >> 16 & 0xFFu); }
 
 }  // namespace plat::px

@@ -13,13 +13,14 @@ uint32_t PixelRenderer::pack(eng::Color c) const {
     return uint32_t(c.a) << 24 | hi << 16 | uint32_t(c.g) << 8 | lo;
 }
 
-void PixelRenderer::setTarget(uint32_t* pixels, int w, int h, size_t pitchBytes, float scale) {
+void PixelRenderer::setTarget(uint32_t* pixels, int w, int h, size_t pitchBytes, float scale, int top) {
     base_ = reinterpret_cast<uint8_t*>(pixels);
     w_ = w;
     h_ = h;
+    top_ = top;
     pitch_ = pitchBytes;
     scale_ = scale > 0 ? scale : 1;
-    clip_ = ClipStack({0, 0, w, h});
+    clip_ = ClipStack({0, top, w, h});
 }
 
 const RenderStats& PixelRenderer::stats() const {
@@ -32,10 +33,7 @@ void PixelRenderer::beginFrame() {
     if (++frame_ % 60 == 0) evict();
 }
 
-void PixelRenderer::dropCaches() {
-    images_.clear();
-    imageBytes_ = 0;
-}
+void PixelRenderer::dropCaches() { images_.clear(); }
 
 IRect PixelRenderer::visibleOrCull(const IRect& r) {
     IRect v = r.empty() ? IRect{} : clip_.current().intersect(r);
@@ -49,9 +47,9 @@ IRect PixelRenderer::visibleOrCull(const IRect& r) {
 void PixelRenderer::clear(eng::Color c) {
     const uint32_t p = pack(c);
     if (pitch_ == size_t(w_) * 4)
-        px::fillRow(row(0), w_ * h_, p);
+        px::fillRow(row(top_), w_ * h_, p);
     else
-        for (int y = 0; y < h_; ++y) px::fillRow(row(y), w_, p);
+        for (int y = top_; y < top_ + h_; ++y) px::fillRow(row(y), w_, p);
 }
 
 // --- Shapes ---
@@ -92,49 +90,28 @@ void PixelRenderer::strokeRect(const eng::Rect& r, eng::Color c, float width) {
 
 // --- Images ---
 
-const PixelRenderer::Pixels* PixelRenderer::pixels(const eng::Image& img) {
-    Pixels& p = images_[img.id()];
-    p.lastFrame = frame_;
-    if (p.version == img.version() && !p.px.empty()) return &p;
-    const size_t n = size_t(img.width()) * size_t(img.height());
-    imageBytes_ -= p.px.size() * 4;
-    p.px.resize(n);
-    imageBytes_ += n * 4;
-    if (order_ == Order::Argb) {
-        p.opaque = px::rgbaToArgb(p.px.data(), img.pixels(), int(n));
-    } else {
-        std::memcpy(p.px.data(), img.pixels(), n * 4);  // already R,G,B,A
-        uint32_t all = 0xFF000000u;
-        for (uint32_t v : p.px) all &= v;
-        p.opaque = all == 0xFF000000u;
-    }
-    p.version = img.version();
+bool PixelRenderer::boxOpaque(const eng::Image& img) {
+    Look& look = images_[img.id()];
+    look.lastFrame = frame_;
+    if (look.version == img.version()) return look.opaque;
+    const eng::Image::Box b = img.box();
+    const uint32_t* px = img.boxPixels();
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0, n = size_t(b.w) * size_t(b.h); i < n && all == 0xFF000000u; ++i) all &= px[i];
+    look.opaque = all == 0xFF000000u;
+    look.version = img.version();
     ++stats_.imageUploads;
-    if (imageBytes_ > limits_.maxImageBytes) {
-        evict();
-        auto it = images_.find(img.id());
-        return it == images_.end() ? nullptr : &it->second;
-    }
-    return &p;
+    return look.opaque;
 }
 
 void PixelRenderer::evict() {
-    auto drop = [&](auto it) {
-        imageBytes_ -= it->second.px.size() * 4;
-        ++stats_.evictions;
-        return images_.erase(it);
-    };
-    for (auto it = images_.begin(); it != images_.end();)
-        it = it->second.lastFrame + limits_.imageMaxAgeFrames < frame_ ? drop(it) : std::next(it);
-    // Over the byte bound: the least recently drawn go (never what this frame drew).
-    while (imageBytes_ > limits_.maxImageBytes) {
-        auto oldest = images_.end();
-        for (auto it = images_.begin(); it != images_.end(); ++it)
-            if (it->second.lastFrame != frame_ &&
-                (oldest == images_.end() || it->second.lastFrame < oldest->second.lastFrame))
-                oldest = it;
-        if (oldest == images_.end()) break;
-        drop(oldest);
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (it->second.lastFrame + limits_.imageMaxAgeFrames < frame_) {
+            it = images_.erase(it);
+            ++stats_.evictions;
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -143,48 +120,69 @@ void PixelRenderer::drawImage(const eng::Image& img, const eng::Rect& dst, eng::
     const IRect d = snapRect(scaled(dst));
     const IRect v = visibleOrCull(d);
     if (v.empty()) return;
-    const Pixels* p = pixels(img);
-    if (!p) return;
+    const bool opaque = boxOpaque(img);
+    // Outside its box a picture is clear, and a clear pixel blended changes nothing: only target
+    // pixels whose source pixel is in the box are touched.
+    const eng::Image::Box b = img.box();
+    if (b.w <= 0 || b.h <= 0) return;
+    const uint32_t* box = img.boxPixels();
     const int sw = img.width(), sh = img.height();
     const bool tinted = !(tint == eng::Color{255, 255, 255, 255});
-    const bool direct = d.w == sw && d.h == sh && !flipH;  // rows straight from the cache
-    const bool copy = p->opaque && tint.a == 255;           // nothing to blend: rows go in as they are
+    const bool direct = d.w == sw && d.h == sh && !flipH;  // rows straight from the picture
+    const bool copy = opaque && tint.a == 255;              // nothing to blend: rows go in as they are
+    const bool swapped = order_ == Order::Argb;             // the picture is R,G,B,A
+    int x0 = std::max(v.x, d.x + b.x), x1 = std::min(v.x + v.w, d.x + b.x + b.w);
     if (!direct) {
-        // Nearest sampling at pixel centres; flipped, the columns run backwards.
+        // Nearest sampling at pixel centres; flipped, the columns run backwards. Either way the
+        // columns that land in the box are one run.
         xmap_.resize(size_t(v.w));
+        int lo = v.w, hi = 0;
         for (int i = 0; i < v.w; ++i) {
             int u = std::clamp(int((int64_t(v.x + i - d.x) * 2 + 1) * sw / (int64_t(d.w) * 2)), 0, sw - 1);
-            xmap_[size_t(i)] = flipH ? sw - 1 - u : u;
+            u = (flipH ? sw - 1 - u : u) - b.x;
+            xmap_[size_t(i)] = u;
+            if (u >= 0 && u < b.w) {
+                lo = std::min(lo, i);
+                hi = i + 1;
+            }
         }
+        x0 = v.x + lo;
+        x1 = v.x + hi;
+        if (lo > 0 && lo < hi) std::copy(xmap_.begin() + lo, xmap_.begin() + hi, xmap_.begin());
     }
-    if (!direct || tinted) line_.resize(size_t(v.w));
-    const uint32_t t = pack(tint);
+    const int n = x1 - x0;
+    if (n <= 0) return;
+    if (!direct || tinted) line_.resize(size_t(n));
+    // The line is sampled and tinted in the picture's own order (per channel, so the same bytes);
+    // only the last step, a copy or a blend, turns it to the target's.
+    const uint32_t t = uint32_t(tint.a) << 24 | uint32_t(tint.b) << 16 | uint32_t(tint.g) << 8 | tint.r;
+    const auto put = [&](uint32_t* out, const uint32_t* src, bool opaqueRow) {
+        if (opaqueRow)
+            swapped ? px::swapRedBlue(out, src, n) : void(std::memcpy(out, src, size_t(n) * 4));
+        else
+            swapped ? px::blendRowSwapped(out, src, n) : px::blendRow(out, src, n);
+    };
     int lastSy = -1;  // drawn larger, an image repeats source rows: one line serves each run of them
     for (int y = v.y; y < v.y + v.h; ++y) {
         const int sy =
-            direct ? y - d.y : std::clamp(int((int64_t(y - d.y) * 2 + 1) * sh / (int64_t(d.h) * 2)), 0, sh - 1);
-        const uint32_t* src = p->px.data() + size_t(sy) * size_t(sw);
-        uint32_t* out = row(y) + v.x;
+            (direct ? y - d.y : std::clamp(int((int64_t(y - d.y) * 2 + 1) * sh / (int64_t(d.h) * 2)), 0, sh - 1)) -
+            b.y;
+        if (sy < 0 || sy >= b.h) continue;
+        const uint32_t* src = box + size_t(sy) * size_t(b.w);
+        uint32_t* out = row(y) + x0;
         if (direct && !tinted) {
-            src += v.x - d.x;
-            if (p->opaque)
-                std::memcpy(out, src, size_t(v.w) * 4);
-            else
-                px::blendRow(out, src, v.w);
+            put(out, src + (x0 - d.x - b.x), opaque);
             continue;
         }
         if (sy != lastSy) {
             lastSy = sy;
             if (direct)
-                std::memcpy(line_.data(), src + (v.x - d.x), size_t(v.w) * 4);
+                std::memcpy(line_.data(), src + (x0 - d.x - b.x), size_t(n) * 4);
             else
-                for (int i = 0; i < v.w; ++i) line_[size_t(i)] = src[xmap_[size_t(i)]];
-            if (tinted) px::tintRow(line_.data(), v.w, t);
+                for (int i = 0; i < n; ++i) line_[size_t(i)] = src[xmap_[size_t(i)]];
+            if (tinted) px::tintRow(line_.data(), n, t);
         }
-        if (copy)
-            std::memcpy(out, line_.data(), size_t(v.w) * 4);
-        else
-            px::blendRow(out, line_.data(), v.w);
+        put(out, line_.data(), copy);
     }
 }
 

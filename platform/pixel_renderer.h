@@ -3,8 +3,10 @@
 // (platform/pixel_ops.h): the drawing that SurfaceRenderer (an SDL_Surface: screenshots, the
 // software window) and the web backend (the bytes an HTML canvas takes) share, so both make the
 // very same pixels. Edges snap to the nearest pixel line, images are sampled nearest at pixel
-// centres, translucent pixels blend source-over. Images are kept converted to the target's byte
-// order (by id, converted again when the version changes, dropped when not drawn for a while).
+// centres, translucent pixels blend source-over. Images are read where they are, only the box a
+// compact one keeps (eng::Image::box), and turned to the target's byte order row by row as drawn:
+// no copy of any picture is held, only whether its box is opaque (by id, looked at again when the
+// version changes, forgotten when not drawn for a while).
 //
 // At a render scale s the target is the canvas s times larger (a high-density screen): every
 // rectangle and clip is scaled before it snaps, so a layout is the same at any scale. Text is the
@@ -24,7 +26,6 @@ public:
     enum class Order { Argb, Rgba };
     struct Limits {
         uint64_t imageMaxAgeFrames = 600;
-        size_t maxImageBytes = 32u << 20;
     };
 
     void beginFrame() override;
@@ -47,7 +48,9 @@ public:
 protected:
     PixelRenderer(Order order, Limits limits) : order_(order), limits_(limits) {}
     // The pixels drawn into (rows `pitchBytes` apart) and how many target pixels a canvas pixel is.
-    void setTarget(uint32_t* pixels, int w, int h, size_t pitchBytes, float scale);
+    // With `top`, they are the h target rows from that one on: a band of a taller picture, drawn
+    // as that part of the whole would be.
+    void setTarget(uint32_t* pixels, int w, int h, size_t pitchBytes, float scale, int top = 0);
 
     eng::Rect scaled(const eng::Rect& r) const { return {r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}; }
     // Text at a canvas point whose measured size (canvas pixels) is `measured`: counted as a draw
@@ -64,29 +67,27 @@ protected:
     IRect clip() const { return clip_.current(); }
 
 private:
-    struct Pixels {
-        std::vector<uint32_t> px;
-        uint64_t version = 0;
-        bool opaque = false;
+    struct Look {
+        uint64_t version = 0;  // versions start at 1: a new entry is always looked at
+        bool opaque = false;   // every pixel of the box
         uint64_t lastFrame = 0;
     };
-    uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(base_ + size_t(y) * pitch_); }
+    uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(base_ + size_t(y - top_) * pitch_); }
     void fill(const IRect& r, uint32_t p, bool opaque);  // r already clipped
     IRect visibleOrCull(const IRect& r);
-    const Pixels* pixels(const eng::Image& img);
+    bool boxOpaque(const eng::Image& img);
     void evict();
 
     Order order_;
     Limits limits_;
     uint8_t* base_ = nullptr;
     size_t pitch_ = 0;
-    int w_ = 0, h_ = 0;
+    int w_ = 0, h_ = 0, top_ = 0;
     float scale_ = 1;
     ClipStack clip_{IRect{}};
     uint64_t frame_ = 1;
-    std::unordered_map<uint64_t, Pixels> images_;
-    size_t imageBytes_ = 0;
-    std::vector<int> xmap_;       // scratch: source column for each target column
+    std::unordered_map<uint64_t, Look> images_;
+    std::vector<int> xmap_;       // scratch: box column for each target column
     std::vector<uint32_t> line_;  // scratch: one row of a scaled, flipped or tinted image
     mutable RenderStats stats_;
 };

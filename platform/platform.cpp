@@ -60,7 +60,7 @@ bool Platform::renderToPng(eng::SceneTree& tree, const std::string& file, std::s
         error += " (screenshots are unavailable)";
         return false;
     }
-    if (!shots_) shots_ = Offscreen::create(*text, error);
+    if (!shots_) shots_ = BandedShots::create(*text, error);
     return shots_ && shots_->renderToPng(tree, file, error);
 }
 

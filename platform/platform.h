@@ -18,7 +18,7 @@ namespace plat {
 
 class SdlSession;
 class Text;
-class Offscreen;
+class BandedShots;
 
 struct PlatformOptions {
     std::string fontFile;  // empty: the CJK font fontconfig finds
@@ -26,10 +26,10 @@ struct PlatformOptions {
 
 class Platform {
 public:
-    // SDL and SDL_ttf, and a font file given by name. Null with `error` set when they fail (say,
-    // that file is no usable font): the app prints it and exits non-zero. The font fontconfig
-    // finds is looked for at its first use (the window, a shot): a headless run that takes no shot
-    // never asks fontconfig.
+    // SDL, and a font file given by name. Null with `error` set when they fail (say, that file is
+    // no usable font): the app prints it and exits non-zero. The font fontconfig finds is looked
+    // for at its first use (the window, a shot), and only then are the font libraries loaded: a
+    // headless run that takes no shot never loads them.
     static std::unique_ptr<Platform> create(const PlatformOptions& options, std::string& error);
     ~Platform();
     Platform(const Platform&) = delete;
@@ -43,8 +43,8 @@ public:
     bool displayAvailable() const;
     // Opens the font first: without one it says why on stderr and returns 1.
     int runWindow(eng::SceneTree& tree, const WindowOptions& options = {});
-    // Draws the tree into a 720×1280 PNG, headless. The surface, software renderer and caches are
-    // kept for the next shot.
+    // Draws the tree into a 720×1280 PNG, headless, a band of rows at a time. The band, its drawer
+    // and caches are kept for the next shot.
     bool renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error);
     // SDL_mixer output, or a silent one when there is no device. It may outlive the Platform.
     std::unique_ptr<eng::AudioOutput> openAudio();
@@ -55,7 +55,7 @@ private:
     PlatformOptions options_;
     std::unique_ptr<Text> text_;
     std::string textError_;  // why the font did not open, once tried
-    std::unique_ptr<Offscreen> shots_;
+    std::unique_ptr<BandedShots> shots_;
 };
 
 }  // namespace plat

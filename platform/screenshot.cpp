@@ -5,6 +5,7 @@
 #include <SDL_image.h>  // with zlib the game writes its PNGs itself and needs no image library
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -88,52 +89,45 @@ private:
 
 // A shot is looked at, not archived: the fastest zlib level keeps an encode to a few
 // milliseconds, and the "up" filter keeps the flat and vertical gradients of the screens small.
-bool writeFastPng(SDL_Surface* s, const std::string& file, std::string& error) {
-    const size_t w = size_t(s->w), h = size_t(s->h);
-    PngFile png(file);
-    if (!png.ok()) {
-        error = "cannot write " + file + ": " + std::strerror(errno);
-        return false;
+// Rows come one at a time, top to bottom, as ARGB8888.
+class FastPng {
+public:
+    FastPng(const std::string& file, size_t w, size_t h)
+        : png_(file), w_(w), packed_(64 * 1024), prev_(w * 4, 0), cur_(w * 4), row_(w * 4 + 1) {
+        if (!png_.ok()) {
+            error_ = "cannot write " + file + ": " + std::strerror(errno);
+            return;
+        }
+        if (deflateInit(&z_, 1) != Z_OK) {
+            error_ = "cannot write " + file + ": zlib failed to start";
+            return;
+        }
+        started_ = true;
+        static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        png_.bytes(kSignature, sizeof kSignature);
+        unsigned char ihdr[13];
+        put32(ihdr, uint32_t(w));
+        put32(ihdr + 4, uint32_t(h));
+        const unsigned char format[] = {8, 6, 0, 0, 0};  // 8-bit RGBA, no interlace
+        std::memcpy(ihdr + 8, format, 5);
+        png_.chunk("IHDR", ihdr, sizeof ihdr);
+        png_.begin("IDAT");
+        z_.next_out = packed_.data();
+        z_.avail_out = uInt(packed_.size());
     }
-    z_stream z{};
-    if (deflateInit(&z, 1) != Z_OK) {
-        error = "cannot write " + file + ": zlib failed to start";
-        return false;
+    ~FastPng() {
+        if (started_) deflateEnd(&z_);
     }
-    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    png.bytes(kSignature, sizeof kSignature);
-    unsigned char ihdr[13];
-    put32(ihdr, uint32_t(w));
-    put32(ihdr + 4, uint32_t(h));
-    const unsigned char format[] = {8, 6, 0, 0, 0};  // 8-bit RGBA, no interlace
-    std::memcpy(ihdr + 8, format, 5);
-    png.chunk("IHDR", ihdr, sizeof ihdr);
-    png.begin("IDAT");
+    bool ok() const { return started_ && zok_; }
+    const std::string& error() const { return error_; }
 
-    // Rows are filtered and fed one at a time; what zlib packs goes to the file as it comes.
-    std::vector<unsigned char> packed(64 * 1024);
-    std::vector<unsigned char> prev(w * 4, 0), cur(w * 4), row(w * 4 + 1);
-    z.next_out = packed.data();
-    z.avail_out = uInt(packed.size());
-    auto drain = [&] {
-        png.bytes(packed.data(), packed.size() - z.avail_out);
-        z.next_out = packed.data();
-        z.avail_out = uInt(packed.size());
-    };
-    auto feed = [&](const unsigned char* data, size_t n, int flush) {
-        z.next_in = const_cast<unsigned char*>(data);
-        z.avail_in = uInt(n);
-        int rc;
-        do {
-            if (z.avail_out == 0) drain();
-            rc = deflate(&z, flush);
-        } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END)));
-        return flush == Z_FINISH ? rc == Z_STREAM_END : rc == Z_OK || rc == Z_BUF_ERROR;
-    };
-    bool ok = true;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (size_t y = 0; y < h && ok; ++y) {
-        const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * size_t(s->pitch));
+    // Filtered and fed as it comes; what zlib packs goes to the file as it comes.
+    void row(const uint32_t* px) {
+        if (!ok()) return;
+        // Locals, so the byte stores are seen not to move the width or the buffers: the loops vectorise.
+        const size_t w = w_;
+        unsigned char *cur = cur_.data(), *out = row_.data();
+        const unsigned char* prev = prev_.data();
         for (size_t x = 0; x < w; ++x) {
             const uint32_t p = px[x];
             cur[x * 4 + 0] = static_cast<unsigned char>(p >> 16);
@@ -141,22 +135,60 @@ bool writeFastPng(SDL_Surface* s, const std::string& file, std::string& error) {
             cur[x * 4 + 2] = static_cast<unsigned char>(p);
             cur[x * 4 + 3] = static_cast<unsigned char>(p >> 24);
         }
-        row[0] = 2;  // up
-        for (size_t i = 0; i < w * 4; ++i) row[1 + i] = static_cast<unsigned char>(cur[i] - prev[i]);
-        prev.swap(cur);
-        ok = feed(row.data(), row.size(), Z_NO_FLUSH);
+        out[0] = 2;  // up
+        for (size_t i = 0; i < w * 4; ++i) out[1 + i] = static_cast<unsigned char>(cur[i] - prev[i]);
+        prev_.swap(cur_);
+        zok_ = feed(row_.data(), row_.size(), Z_NO_FLUSH);
     }
+
+    bool finish(const std::string& file, std::string& error) {
+        if (!started_) {
+            error = error_;
+            return false;
+        }
+        bool good = zok_ && feed(nullptr, 0, Z_FINISH);
+        drain();
+        if (!good) {
+            error = "cannot write " + file + ": zlib failed";
+            return false;
+        }
+        png_.end();
+        png_.chunk("IEND", nullptr, 0);
+        return png_.close(error);
+    }
+
+private:
+    void drain() {
+        png_.bytes(packed_.data(), packed_.size() - z_.avail_out);
+        z_.next_out = packed_.data();
+        z_.avail_out = uInt(packed_.size());
+    }
+    bool feed(const unsigned char* data, size_t n, int flush) {
+        z_.next_in = const_cast<unsigned char*>(data);
+        z_.avail_in = uInt(n);
+        int rc;
+        do {
+            if (z_.avail_out == 0) drain();
+            rc = deflate(&z_, flush);
+        } while (rc == Z_OK && (z_.avail_in > 0 || z_.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END)));
+        return flush == Z_FINISH ? rc == Z_STREAM_END : rc == Z_OK || rc == Z_BUF_ERROR;
+    }
+
+    PngFile png_;
+    size_t w_;
+    z_stream z_{};
+    bool started_ = false, zok_ = true;
+    std::string error_;
+    std::vector<unsigned char> packed_, prev_, cur_, row_;
+};
+
+bool writeFastPng(SDL_Surface* s, const std::string& file, std::string& error) {
+    FastPng png(file, size_t(s->w), size_t(s->h));
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h && png.ok(); ++y)
+        png.row(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)));
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    ok = ok && feed(nullptr, 0, Z_FINISH);
-    drain();
-    deflateEnd(&z);
-    if (!ok) {
-        error = "cannot write " + file + ": zlib failed";
-        return false;
-    }
-    png.end();
-    png.chunk("IEND", nullptr, 0);
-    return png.close(error);
+    return png.finish(file, error);
 }
 
 }  // namespace
@@ -222,9 +254,52 @@ bool Offscreen::renderToPng(eng::SceneTree& tree, const std::string& file, std::
     return savePng(file, error);
 }
 
+std::unique_ptr<BandedShots> BandedShots::create(Text& text, std::string& error, eng::Vec2 size, int bandRows) {
+    std::unique_ptr<BandedShots> b(new BandedShots());
+    b->w_ = int(size.x);
+    b->h_ = int(size.y);
+    b->band_ = SDL_CreateRGBSurfaceWithFormat(0, b->w_, std::clamp(bandRows, 1, std::max(1, b->h_)), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!b->band_) {
+        error = std::string("cannot create a surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    b->renderer_ = std::make_unique<SurfaceRenderer>(b->band_, text);
+    return b;
+}
+
+BandedShots::~BandedShots() {
+    renderer_.reset();
+    if (band_) SDL_FreeSurface(band_);
+}
+
+bool BandedShots::renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error,
+                              eng::Color background) {
+#ifdef CANGLAN_HAVE_ZLIB
+    FastPng png(file, size_t(w_), size_t(h_));
+    for (int top = 0; top < h_ && png.ok(); top += band_->h) {
+        // Each band is the whole frame drawn with only its rows to land in: every draw snaps and
+        // samples in canvas pixels, so a band's pixels are those rows of the whole picture.
+        renderer_->setTopRow(top);
+        renderer_->beginFrame();
+        renderer_->clear(background);
+        tree.draw(*renderer_);
+        renderer_->flush();
+        const int rows = std::min(band_->h, h_ - top);
+        for (int y = 0; y < rows; ++y)
+            png.row(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(band_->pixels) +
+                                                      size_t(y) * size_t(band_->pitch)));
+    }
+    return png.finish(file, error);
+#else
+    auto whole = Offscreen::create(renderer_->text(), error, {float(w_), float(h_)});
+    return whole && whole->renderToPng(tree, file, error);
+#endif
+}
+
 bool renderToPng(Text& text, eng::SceneTree& tree, const std::string& file, std::string& error) {
-    auto o = Offscreen::create(text, error);
-    return o && o->renderToPng(tree, file, error);
+    auto shots = BandedShots::create(text, error);
+    return shots && shots->renderToPng(tree, file, error);
 }
 
 }  // namespace plat

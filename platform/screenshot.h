@@ -14,6 +14,7 @@ struct SDL_Renderer;
 namespace plat {
 
 class Text;
+class SurfaceRenderer;
 
 enum class OffscreenBackend {
     Surface,      // SurfaceRenderer: the platform's own pixel loops (the default: fast)
@@ -46,7 +47,31 @@ private:
     std::unique_ptr<CanvasRenderer> renderer_;
 };
 
-// One shot, no state kept (the Platform keeps an Offscreen for repeated shots).
+// Shots straight to a file: the tree is drawn a band of rows at a time into a small surface, and
+// each band goes into the PNG before the next is drawn, so no whole picture is held (3.7 MB at
+// 720×1280, while a battle's art is all in memory). The file is byte for byte the one
+// Offscreen::renderToPng writes; one kept for a run keeps its text and image caches warm.
+class BandedShots {
+public:
+    static constexpr int kBandRows = 256;
+    // Null with `error` set when SDL cannot make the band's surface.
+    static std::unique_ptr<BandedShots> create(Text& text, std::string& error, eng::Vec2 size = {720, 1280},
+                                               int bandRows = kBandRows);
+    ~BandedShots();
+    BandedShots(const BandedShots&) = delete;
+    BandedShots& operator=(const BandedShots&) = delete;
+
+    bool renderToPng(eng::SceneTree& tree, const std::string& file, std::string& error,
+                     eng::Color background = {0, 0, 0, 255});
+
+private:
+    BandedShots() = default;
+    int w_ = 0, h_ = 0;
+    SDL_Surface* band_ = nullptr;
+    std::unique_ptr<SurfaceRenderer> renderer_;
+};
+
+// One shot, no state kept (the Platform keeps a BandedShots for repeated shots).
 bool renderToPng(Text& text, eng::SceneTree& tree, const std::string& file, std::string& error);
 
 }  // namespace plat

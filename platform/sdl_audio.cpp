@@ -1,12 +1,12 @@
 #include "platform/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/sdl_libs.h"
 #include "platform/sdl_session.h"
 
 namespace plat {
@@ -34,36 +34,41 @@ int mixVolume(double db) {
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error) {
     auto session = SdlSession::acquire(error);
     if (!session) return nullptr;
+    const libs::Mixer* mix = libs::mixer(error);
+    if (!mix) {
+        error = "no sound library: " + error;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound device: ") + SDL_GetError();
         return nullptr;
     }
     // Mono 16-bit at 44100; SDL converts to whatever the device really takes.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+    if (mix->Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         error = std::string("no sound device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<SdlAudio> a(new SdlAudio(std::move(session)));
+    std::unique_ptr<SdlAudio> a(new SdlAudio(std::move(session), *mix));
     a->open_ = true;
     int freq = 0, chans = 0;
     Uint16 fmt = 0;
-    if (Mix_QuerySpec(&freq, &fmt, &chans)) {
+    if (mix->Mix_QuerySpec(&freq, &fmt, &chans)) {
         a->rate_ = freq;
         a->channels_ = chans;
     }
-    a->channelVoice_.assign(size_t(Mix_AllocateChannels(32)), 0);
+    a->channelVoice_.assign(size_t(mix->Mix_AllocateChannels(32)), 0);
     a->setMasterDb(0);
     return a;
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->Mix_HaltChannel(-1);
     for (auto& [k, c] : chunks_)
-        if (c.chunk) Mix_FreeChunk(c.chunk);
+        if (c.chunk) mix_->Mix_FreeChunk(c.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -82,7 +87,7 @@ Mix_Chunk* SdlAudio::chunkFor(const eng::StreamPtr& s) {
             for (int ch = 0; ch < channels_; ++ch) c.pcm[i * channels_ + ch] = mono[i];
     }
     if (c.pcm.empty()) c.pcm.assign(size_t(std::max(1, channels_)), 0);
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), Uint32(c.pcm.size() * sizeof(int16_t)));
+    c.chunk = mix_->Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), Uint32(c.pcm.size() * sizeof(int16_t)));
     if (!c.chunk) return nullptr;
     ++conversions_;
     // The vector's buffer does not move when the entry is moved into the map.
@@ -94,9 +99,9 @@ void SdlAudio::dropUnused() {
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         bool playing = false;
         for (int ch = 0; ch < int(channelVoice_.size()) && !playing; ++ch)
-            playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+            playing = mix_->Mix_Playing(ch) && mix_->Mix_GetChunk(ch) == it->second.chunk;
         if (it->second.stream.use_count() == 1 && !playing) {
-            Mix_FreeChunk(it->second.chunk);
+            mix_->Mix_FreeChunk(it->second.chunk);
             it = chunks_.erase(it);
         } else {
             ++it;
@@ -105,15 +110,15 @@ void SdlAudio::dropUnused() {
 }
 
 int SdlAudio::freeChannel() {
-    int ch = Mix_GroupAvailable(-1);
+    int ch = mix_->Mix_GroupAvailable(-1);
     if (ch >= 0) return ch;
     int n = int(channelVoice_.size());
     if (n >= 256) return -1;
-    channelVoice_.assign(size_t(Mix_AllocateChannels(n * 2)), 0);
+    channelVoice_.assign(size_t(mix_->Mix_AllocateChannels(n * 2)), 0);
     // Reallocation keeps the playing channels; what they play is still theirs.
     for (auto& [voice, channel] : voices_)
         if (channel < int(channelVoice_.size())) channelVoice_[channel] = voice;
-    return Mix_GroupAvailable(-1);
+    return mix_->Mix_GroupAvailable(-1);
 }
 
 int SdlAudio::play(const eng::StreamPtr& stream, double volumeDb) {
@@ -122,8 +127,8 @@ int SdlAudio::play(const eng::StreamPtr& stream, double volumeDb) {
     Mix_Chunk* chunk = chunkFor(stream);
     int ch = chunk ? freeChannel() : -1;
     if (ch < 0) return voice;  // a voice that is not playing
-    Mix_Volume(ch, mixVolume(volumeDb));
-    if (Mix_PlayChannel(ch, chunk, stream->loop ? -1 : 0) < 0) return voice;
+    mix_->Mix_Volume(ch, mixVolume(volumeDb));
+    if (mix_->Mix_PlayChannel(ch, chunk, stream->loop ? -1 : 0) < 0) return voice;
     if (int old = channelVoice_[size_t(ch)]) voices_.erase(old);
     channelVoice_[size_t(ch)] = voice;
     voices_[voice] = ch;
@@ -135,7 +140,7 @@ void SdlAudio::stop(int voice) {
     if (it == voices_.end()) return;
     int ch = it->second;
     if (ch < int(channelVoice_.size()) && channelVoice_[size_t(ch)] == voice) {
-        Mix_HaltChannel(ch);
+        mix_->Mix_HaltChannel(ch);
         channelVoice_[size_t(ch)] = 0;
     }
     voices_.erase(it);
@@ -145,12 +150,12 @@ bool SdlAudio::isPlaying(int voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
     int ch = it->second;
-    return ch < int(channelVoice_.size()) && channelVoice_[size_t(ch)] == voice && Mix_Playing(ch) != 0;
+    return ch < int(channelVoice_.size()) && channelVoice_[size_t(ch)] == voice && mix_->Mix_Playing(ch) != 0;
 }
 
 void SdlAudio::setMasterDb(double db) {
     master_ = db;
-    if (open_) Mix_MasterVolume(mixVolume(db));
+    if (open_) mix_->Mix_MasterVolume(mixVolume(db));
 }
 
 std::unique_ptr<eng::AudioOutput> openAudio() {

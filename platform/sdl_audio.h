@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer. Each eng::AudioStream becomes a Mix_Chunk once (resampled to the
 // device rate when it differs), plays on a free channel (looping when the stream loops), with its
-// voice volume and the master bus in decibels. With no sound device the game runs silently.
+// voice volume and the master bus in decibels. With no sound device the game runs silently. The
+// mixer library is loaded when a device is first opened (platform/sdl_libs.h): headless, never.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ struct Mix_Chunk;
 namespace plat {
 
 class SdlSession;
+namespace libs {
+struct Mixer;
+}
 
 // Linear resampling of mono samples.
 std::vector<int16_t> resampleMono(const std::vector<int16_t>& in, int fromRate, int toRate);
@@ -41,7 +45,7 @@ public:
     uint64_t conversions() const { return conversions_; }
 
 private:
-    explicit SdlAudio(std::shared_ptr<SdlSession> s) : session_(std::move(s)) {}
+    SdlAudio(std::shared_ptr<SdlSession> s, const libs::Mixer& mix) : session_(std::move(s)), mix_(&mix) {}
     struct Chunk {
         eng::StreamPtr stream;  // held, so its address is not reused while cached
         std::vector<int16_t> pcm;
@@ -52,6 +56,7 @@ private:
     int freeChannel();
 
     std::shared_ptr<SdlSession> session_;
+    const libs::Mixer* mix_;
     bool open_ = false;
     int rate_ = 44100, channels_ = 1;
     double master_ = 0;

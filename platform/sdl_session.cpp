@@ -1,7 +1,8 @@
 #include "platform/sdl_session.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
+
+#include "platform/sdl_libs.h"
 
 namespace plat {
 
@@ -13,18 +14,25 @@ std::shared_ptr<SdlSession> SdlSession::acquire(std::string& error) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
         return nullptr;
     }
-    if (TTF_Init() != 0) {
-        error = std::string("TTF_Init failed: ") + TTF_GetError();
-        SDL_Quit();
-        return nullptr;
-    }
     std::shared_ptr<SdlSession> s(new SdlSession());
     current = s;
     return s;
 }
 
+const libs::Fonts* SdlSession::fonts(std::string& error) {
+    if (fonts_) return fonts_;
+    const libs::Fonts* f = libs::fonts(error);
+    if (!f) return nullptr;
+    if (f->TTF_Init() != 0) {
+        error = std::string("TTF_Init failed: ") + TTF_GetError();
+        return nullptr;
+    }
+    fonts_ = f;
+    return fonts_;
+}
+
 SdlSession::~SdlSession() {
-    TTF_Quit();
+    if (fonts_) fonts_->TTF_Quit();
     SDL_Quit();
 }
 

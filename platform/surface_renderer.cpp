@@ -15,6 +15,10 @@ SurfaceRenderer::SurfaceRenderer(SDL_Surface* target, Text& text, Limits limits)
     setTarget(static_cast<uint32_t*>(target->pixels), target->w, target->h, size_t(target->pitch), 1);
 }
 
+void SurfaceRenderer::setTopRow(int top) {
+    setTarget(static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, size_t(target_->pitch), 1, top);
+}
+
 eng::Vec2 SurfaceRenderer::measureText(std::string_view text, int size, float wrapWidth) {
     return text_.measure(text, size, wrapWidth);
 }

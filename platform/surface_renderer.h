@@ -22,6 +22,9 @@ public:
     void drawText(std::string_view text, eng::Vec2 topLeft, int size, eng::Color c, float wrapWidth = 0) override;
     eng::Vec2 measureText(std::string_view text, int size, float wrapWidth = 0) override;
 
+    // The surface holds the canvas rows from `top` on (a band of a taller shot), not from 0.
+    void setTopRow(int top);
+
     SDL_Surface* target() const { return target_; }
     Text& text() { return text_; }
 

@@ -3,13 +3,12 @@
 #include "platform/line_break.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/sdl_libs.h"
 #include "platform/sdl_session.h"
 
 namespace plat {
@@ -29,9 +28,9 @@ uint64_t nextSerial() {
     return ++serial;
 }
 
-bool fontCoversCjk(TTF_Font* f) {
+bool fontCoversCjk(const libs::Fonts& lib, TTF_Font* f) {
     for (uint32_t c : kProbeChars)
-        if (!TTF_GlyphIsProvided32(f, c)) return false;
+        if (!lib.TTF_GlyphIsProvided32(f, c)) return false;
     return true;
 }
 
@@ -39,23 +38,26 @@ bool fontCoversCjk(TTF_Font* f) {
 
 FontChoice findCjkFont() {
     FontChoice out;
-    if (!FcInit()) return out;
-    FcConfig* cfg = FcInitLoadConfigAndFonts();
+    std::string error;
+    const libs::Fonts* lib = libs::fonts(error);
+    if (!lib) return out;
+    if (!lib->FcInit()) return out;
+    FcConfig* cfg = lib->FcInitLoadConfigAndFonts();
     if (!cfg) return out;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei:lang=zh-cn"));
+    FcPattern* pat = lib->FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei:lang=zh-cn"));
     if (pat) {
-        FcConfigSubstitute(cfg, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
+        lib->FcConfigSubstitute(cfg, pat, FcMatchPattern);
+        lib->FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
-        FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &result);
+        FcFontSet* set = lib->FcFontSort(cfg, pat, FcTrue, nullptr, &result);
         for (int i = 0; set && i < set->nfont && out.file.empty(); ++i) {
             FcPattern* f = set->fonts[i];
             FcChar8* file = nullptr;
             FcCharSet* cs = nullptr;
-            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) continue;
+            if (lib->FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            if (lib->FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) continue;
             bool covers = true;
-            for (uint32_t c : kProbeChars) covers = covers && FcCharSetHasChar(cs, c);
+            for (uint32_t c : kProbeChars) covers = covers && lib->FcCharSetHasChar(cs, c);
             if (!covers) continue;
             std::string path = reinterpret_cast<const char*>(file);
             std::string lower = path;
@@ -64,14 +66,14 @@ FontChoice findCjkFont() {
                            lower.ends_with(".otc");
             if (!outline) continue;  // bitmap fonts do not scale
             int index = 0;
-            FcPatternGetInteger(f, FC_INDEX, 0, &index);
+            lib->FcPatternGetInteger(f, FC_INDEX, 0, &index);
             out.file = path;
             out.faceIndex = index;
         }
-        if (set) FcFontSetDestroy(set);
-        FcPatternDestroy(pat);
+        if (set) lib->FcFontSetDestroy(set);
+        lib->FcPatternDestroy(pat);
     }
-    FcConfigDestroy(cfg);
+    lib->FcConfigDestroy(cfg);
     return out;
 }
 
@@ -90,6 +92,8 @@ std::unique_ptr<Text> Text::open(const std::string& fontFile, std::string& error
 std::unique_ptr<Text> Text::open(const std::string& fontFile, std::string& error, Limits limits) {
     auto session = SdlSession::acquire(error);
     if (!session) return nullptr;
+    const libs::Fonts* lib = session->fonts(error);
+    if (!lib) return nullptr;
     FontChoice choice;
     if (!fontFile.empty()) {
         choice.file = fontFile;
@@ -102,27 +106,27 @@ std::unique_ptr<Text> Text::open(const std::string& fontFile, std::string& error
             return nullptr;
         }
     }
-    TTF_Font* probe = TTF_OpenFontIndex(choice.file.c_str(), 24, choice.faceIndex);
+    TTF_Font* probe = lib->TTF_OpenFontIndex(choice.file.c_str(), 24, choice.faceIndex);
     if (!probe) {
         error = "cannot open font " + choice.file + ": " + TTF_GetError();
         return nullptr;
     }
-    bool cjk = fontCoversCjk(probe);
-    TTF_CloseFont(probe);
+    bool cjk = fontCoversCjk(*lib, probe);
+    lib->TTF_CloseFont(probe);
     if (!cjk) {
         error = "font " + choice.file + " has no Chinese characters (中, 盟, 誓)";
         return nullptr;
     }
-    return std::unique_ptr<Text>(new Text(std::move(session), std::move(choice), limits));
+    return std::unique_ptr<Text>(new Text(std::move(session), *lib, std::move(choice), limits));
 }
 
-Text::Text(std::shared_ptr<SdlSession> session, FontChoice f, Limits limits)
-    : session_(std::move(session)), font_(std::move(f)), limits_(limits) {}
+Text::Text(std::shared_ptr<SdlSession> session, const libs::Fonts& lib, FontChoice f, Limits limits)
+    : session_(std::move(session)), lib_(&lib), font_(std::move(f)), limits_(limits) {}
 
 Text::~Text() {
     clear();
     for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f) lib_->TTF_CloseFont(f);
 }
 
 void Text::clear() {
@@ -146,7 +150,7 @@ TTF_Font* Text::font(int size) {
     size = clampSize(size);
     auto it = fonts_.find(size);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(font_.file.c_str(), size, font_.faceIndex);
+    TTF_Font* f = lib_->TTF_OpenFontIndex(font_.file.c_str(), size, font_.faceIndex);
     if (!f) std::fprintf(stderr, "canglan: cannot open font %s at %d: %s\n", font_.file.c_str(), size, TTF_GetError());
     fonts_[size] = f;
     return f;
@@ -154,16 +158,16 @@ TTF_Font* Text::font(int size) {
 
 int Text::lineHeight(int size) {
     TTF_Font* f = font(size);
-    return f ? std::max(TTF_FontLineSkip(f), TTF_FontHeight(f)) : int(size * 1.25f);
+    return f ? std::max(lib_->TTF_FontLineSkip(f), lib_->TTF_FontHeight(f)) : int(size * 1.25f);
 }
 
 std::vector<std::string> Text::layout(std::string_view text, int size, float wrapWidth) {
     TTF_Font* f = font(size);
     const int wrap = f ? wrapKey(wrapWidth) : 0;
-    return breakLines(text, wrap, [f, wrap](std::string_view rest) {
+    return breakLines(text, wrap, [this, f, wrap](std::string_view rest) {
         const std::string line(rest);
         int extent = 0, count = 0;
-        TTF_MeasureUTF8(f, line.c_str(), wrap, &extent, &count);
+        lib_->TTF_MeasureUTF8(f, line.c_str(), wrap, &extent, &count);
         return count;
     });
 }
@@ -183,10 +187,10 @@ eng::Vec2 Text::measure(std::string_view text, int size, float wrapWidth) {
     int widest = 0;
     for (auto& l : lines) {
         int w = 0, h = 0;
-        if (!l.empty() && TTF_SizeUTF8(f, l.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        if (!l.empty() && lib_->TTF_SizeUTF8(f, l.c_str(), &w, &h) == 0) widest = std::max(widest, w);
     }
     int n = int(std::max<size_t>(1, lines.size()));
-    out = {float(widest), float(TTF_FontHeight(f) + (n - 1) * TTF_FontLineSkip(f))};
+    out = {float(widest), float(lib_->TTF_FontHeight(f) + (n - 1) * lib_->TTF_FontLineSkip(f))};
     if (measured_.size() >= limits_.maxMeasures) measured_.clear();
     auto entry = std::make_unique<MeasureEntry>(MeasureEntry{std::string(text), out});
     Key key{entry->text, size, 0, probe.wrap};
@@ -212,14 +216,14 @@ const TextBitmap* Text::render(std::string_view text, int size, eng::Color c, fl
     bool anyText = std::any_of(lines.begin(), lines.end(), [](auto& l) { return !l.empty(); });
     if (anyText) {
         if (lines.size() == 1) {
-            s = TTF_RenderUTF8_Blended(f, lines[0].c_str(), col);
+            s = lib_->TTF_RenderUTF8_Blended(f, lines[0].c_str(), col);
         } else {
             std::string joined;
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (i) joined += '\n';
                 joined += lines[i];
             }
-            s = TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), col, 0);
+            s = lib_->TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), col, 0);
         }
     }
     if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {

@@ -20,6 +20,9 @@ typedef struct _TTF_Font TTF_Font;
 namespace plat {
 
 class SdlSession;
+namespace libs {
+struct Fonts;
+}
 
 // Where the font comes from.
 struct FontChoice {
@@ -85,7 +88,7 @@ public:
     TTF_Font* font(int size);  // null only when the file stopped opening
 
 private:
-    Text(std::shared_ptr<SdlSession> session, FontChoice f, Limits limits);
+    Text(std::shared_ptr<SdlSession> session, const libs::Fonts& lib, FontChoice f, Limits limits);
 
     struct Key {
         std::string_view text;
@@ -109,6 +112,7 @@ private:
     void freeEntry(Entry& e);
 
     std::shared_ptr<SdlSession> session_;
+    const libs::Fonts* lib_;
     FontChoice font_;
     Limits limits_;
     std::unordered_map<int, TTF_Font*> fonts_;

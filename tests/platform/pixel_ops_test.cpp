@@ -30,6 +30,17 @@ TEST(PixelOps, FastKernelsGiveTheSameBytesAsThePlainOnes) {
             blendRow(a.data(), src.data(), n);
             blendRowScalar(b.data(), src.data(), n);
             ASSERT_EQ(a, b) << "blend n=" << n;
+            std::vector<uint32_t> swapped(src.size()), back(src.size());
+            swapRedBlue(swapped.data(), src.data(), n);
+            swapRedBlueScalar(back.data(), src.data(), n);
+            ASSERT_EQ(swapped, back) << "swap n=" << n;
+            a = b = dst;
+            blendRowSwapped(a.data(), swapped.data(), n);  // swapped twice: the plain source
+            blendRowSwappedScalar(b.data(), swapped.data(), n);
+            ASSERT_EQ(a, b) << "blend swapped n=" << n;
+            auto plain = dst;
+            blendRow(plain.data(), src.data(), n);
+            ASSERT_EQ(a, plain) << "blend swapped n=" << n << " against the plain blend";
             uint32_t colour = (rng() & 0x00FFFFFFu) | (1 + rng() % 254) << 24;
             a = b = dst;
             fillBlendRow(a.data(), n, colour);
@@ -61,7 +72,7 @@ TEST(PixelOps, BlendArithmetic) {
     blendRowScalar(&px, &opaque, 1);
     EXPECT_EQ(px, opaque);
     uint32_t rgba = 0x80302010u, out = 0;  // R=0x10 G=0x20 B=0x30 A=0x80
-    EXPECT_FALSE(rgbaToArgb(&out, &rgba, 1));
+    swapRedBlue(&out, &rgba, 1);
     EXPECT_EQ(out, 0x80102030u);
 }
 

@@ -90,6 +90,75 @@ TEST(PixelRenderer, BothByteOrdersMakeTheSamePicture) {
     EXPECT_EQ(differing, 0);
 }
 
+// A picture with a clear margin round a random middle: compact() keeps only the middle.
+eng::ImagePtr framedImage(int w, int h, eng::Image::Box middle, unsigned seed, bool opaque, bool compact) {
+    auto inner = randomImage(middle.w, middle.h, seed, opaque);
+    auto img = std::make_shared<eng::Image>(w, h);
+    for (int y = 0; y < middle.h; ++y)
+        for (int x = 0; x < middle.w; ++x) img->set(middle.x + x, middle.y + y, inner->at(x, y));
+    if (compact) img->compact();
+    img->touch();
+    return img;
+}
+
+// The drawer reads a compact picture's box where it lies; whatever the size, tint, flip, scale,
+// clip or byte order, the pixels are those the whole picture makes.
+TEST(PixelRenderer, ACompactPictureDrawsAsTheWholeOneDoes) {
+    struct Case {
+        const char* name;
+        eng::Rect dst;
+        eng::Color tint;
+        bool flip;
+        float scale;
+        eng::Rect clip;  // w 0: none
+    };
+    const eng::Color plain{255, 255, 255, 255};
+    const Case cases[] = {
+        {"as it is", {4, 3, 20, 16}, plain, false, 1, {}},
+        {"as it is, tinted", {4, 3, 20, 16}, {255, 128, 64, 200}, false, 1, {}},
+        {"larger, flipped", {2, 2, 37, 29}, plain, true, 1, {}},
+        {"smaller: box columns skipped", {5, 4, 9, 7}, plain, false, 1, {}},
+        {"smaller, flipped, tinted", {5, 4, 9, 7}, {90, 200, 255, 255}, true, 1, {}},
+        {"at 1.5, flipped", {3.3f, 2.6f, 23.4f, 19.1f}, plain, true, 1.5f, {}},
+        {"clipped through the box", {4, 3, 20, 16}, plain, false, 1, {9, 7, 6, 30}},
+        {"clipped, larger, flipped", {0, 0, 40, 32}, {200, 255, 100, 255}, true, 2, {12, 0, 8, 13}},
+        {"half off the canvas", {-12, 20, 20, 16}, plain, false, 1, {}},
+        {"clip misses the box", {4, 3, 20, 16}, plain, false, 1, {4, 3, 3, 16}},
+    };
+    const eng::Image::Box middle{6, 5, 8, 5};
+    for (bool opaque : {false, true})
+        for (auto order : {PixelRenderer::Order::Argb, PixelRenderer::Order::Rgba}) {
+            auto whole = framedImage(20, 16, middle, 11, opaque, false);
+            auto compact = framedImage(20, 16, middle, 11, opaque, true);
+            ASSERT_TRUE(compact->compacted());
+            ASSERT_LT(compact->bytes(), whole->bytes());
+            for (const Case& k : cases) {
+                Canvas a(40, 32, k.scale, order), b(40, 32, k.scale, order);
+                for (auto [c, img] : {std::pair{&a, whole}, std::pair{&b, compact}}) {
+                    c->beginFrame();
+                    c->clear({10, 20, 30, 255});
+                    c->fillRect({0, 0, 20, 32}, {200, 40, 90, 128});
+                    if (k.clip.w > 0) c->pushClip(k.clip);
+                    c->drawImage(*img, k.dst, k.tint, k.flip);
+                    if (k.clip.w > 0) c->popClip();
+                }
+                int differing = 0;
+                for (size_t i = 0; i < a.px.size(); ++i) differing += a.px[i] != b.px[i];
+                EXPECT_EQ(differing, 0) << k.name << (opaque ? ", opaque middle" : "")
+                                        << (order == PixelRenderer::Order::Argb ? ", ARGB" : ", RGBA");
+            }
+        }
+    // Nothing visible at all: the box is empty and nothing is drawn.
+    auto clear = std::make_shared<eng::Image>(20, 16);
+    clear->compact();
+    Canvas c(40, 32, 1);
+    c.beginFrame();
+    c.clear({10, 20, 30, 255});
+    const auto before = c.px;
+    c.drawImage(*clear, {0, 0, 40, 32});
+    EXPECT_EQ(c.px, before);
+}
+
 // Drawn larger at a fractional scale, rows of the image repeat; each target pixel is still the
 // source pixel under its centre, tinted, blended.
 TEST(PixelRenderer, ScaledImagesSampleTheSourcePixelUnderEachPixelsCentre) {

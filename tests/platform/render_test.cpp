@@ -230,14 +230,15 @@ TEST(RendererCaches, TexturesOfImagesNoLongerDrawnAreDropped) {
     SDL_FreeSurface(target);
 }
 
-TEST(RendererCaches, ConvertedImagesNoLongerDrawnAreDropped) {
+// The surface drawer keeps no copy of a picture, only whether it is opaque: that too is forgotten
+// once the picture is no longer drawn, and a steady picture is not looked at again.
+TEST(RendererCaches, ImagesNoLongerDrawnAreForgotten) {
     auto platform = testing::makePlatform();
     ASSERT_TRUE(platform);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     {
         SurfaceRenderer::Limits lim;
         lim.imageMaxAgeFrames = 30;
-        lim.maxImageBytes = 16 * 8 * 8 * 4;
         SurfaceRenderer r(target, platform->text(), lim);
         std::vector<std::shared_ptr<eng::Image>> imgs;
         for (int i = 0; i < 40; ++i) imgs.push_back(std::make_shared<eng::Image>(8, 8, eng::Color{10, 20, 30, 255}));
@@ -245,16 +246,16 @@ TEST(RendererCaches, ConvertedImagesNoLongerDrawnAreDropped) {
             r.beginFrame();
             r.drawImage(*im, {0, 0, 8, 8});
         }
-        EXPECT_LE(r.stats().imageTextures, 16u) << "bounded";
+        EXPECT_EQ(r.stats().imageUploads, 40u) << "each looked at once";
         r.beginFrame();
-        r.drawImage(*imgs[0], {0, 0, 8, 8});  // the bound dropped it: converted again
+        r.drawImage(*imgs[0], {0, 0, 8, 8});
         uint64_t uploads = r.stats().imageUploads;
         for (int f = 0; f < 120; ++f) {
             r.beginFrame();
             r.drawImage(*imgs[0], {0, 0, 8, 8});
         }
         EXPECT_EQ(r.stats().imageTextures, 1u) << "only the one still drawn";
-        EXPECT_EQ(r.stats().imageUploads, uploads) << "steady: no conversion per frame";
+        EXPECT_EQ(r.stats().imageUploads, uploads) << "steady: not looked at again";
     }
     SDL_FreeSurface(target);
 }

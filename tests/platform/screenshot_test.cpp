@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/ui/controls.h"
 #include "test_support.h"
@@ -81,6 +83,67 @@ TEST(Screenshot, APngLoadsBackPixelForPixel) {
     EXPECT_EQ(differ, 0);
     SDL_FreeSurface(loaded);
     std::filesystem::remove(file);
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A shot drawn a band of rows at a time is the very file the whole picture gives, whatever the
+// band's height: with things that straddle band edges, a clip, translucency, text and a compact
+// picture scaled and flipped.
+TEST(Screenshot, ABandedShotIsByteForByteTheWholeOne) {
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    eng::SceneTree tree;
+    auto* bg = tree.root().make<eng::Panel>("背景", eng::Vec2{720, 1280});
+    bg->fill = eng::Color::rgb(0x335577);
+    auto noise = std::make_shared<eng::Image>(97, 61);
+    auto sprite = std::make_shared<eng::Image>(80, 80);
+    uint32_t seed = 99;
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise->set(x, y, {uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(x * 2), uint8_t(seed >> 8)});
+        }
+    for (int y = 20; y < 50; ++y)
+        for (int x = 30; x < 62; ++x) sprite->set(x, y, {uint8_t(x * 4), 200, uint8_t(y * 5), uint8_t(y * 5)});
+    sprite->compact();
+    noise->touch();
+    sprite->touch();
+    tree.root().make<eng::ImageRect>("噪点", noise)->setRect({13, 200, 301, 170});  // across 256
+    auto* flipped = tree.root().make<eng::ImageRect>("精灵", sprite);
+    flipped->setRect({400, 230, 250, 251});
+    flipped->flipH = true;
+    flipped->tint = {255, 200, 120, 220};
+    auto* shade = tree.root().make<eng::Panel>("半透明", eng::Vec2{500, 300});
+    shade->position = {100, 600};
+    shade->fill = {20, 200, 90, 120};
+    shade->borderWidth = 5;
+    auto* scroll = tree.root().make<eng::ScrollArea>("滚动", eng::Vec2{300, 120});
+    scroll->position = {40, 700};  // a clip across 768
+    scroll->make<eng::Label>("长文", "苍岚盟誓，一段很长的文字被裁在框里")->setRect({0, 50, 600, 60});
+    tree.root().make<eng::Label>("标题", "苍岚盟誓 Lv:5")->setRect({100, 235, 400, 40});  // text across 256
+    tree.root().make<eng::Button>("按钮", "确定")->setRect({200, 1180, 300, 90});
+    tree.frame();
+
+    auto dir = std::filesystem::temp_directory_path() / ("plat_bands_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string err;
+    auto whole = Offscreen::create(p->text(), err);
+    ASSERT_TRUE(whole) << err;
+    ASSERT_TRUE(whole->renderToPng(tree, (dir / "whole.png").string(), err)) << err;
+    const std::string want = fileBytes(dir / "whole.png");
+    ASSERT_GT(want.size(), 1000u);
+    for (int rows : {1, 7, 255, 256, 1280, 5000}) {
+        auto shots = BandedShots::create(p->text(), err, {720, 1280}, rows);
+        ASSERT_TRUE(shots) << err;
+        const auto file = dir / ("band" + std::to_string(rows) + ".png");
+        ASSERT_TRUE(shots->renderToPng(tree, file.string(), err)) << err;
+        EXPECT_TRUE(fileBytes(file) == want) << "bands of " << rows << " rows";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
