@@ -5,7 +5,8 @@
 // load to the login screen, and the download's size.
 //
 //   node web/frame_bench.mjs --web build-web --native build/canglan [--runs 3] [--scale S]
-//                            [--driver DIR] [--out DIR]
+//                            [--driver DIR] [--out DIR] [--js-flags FLAGS]
+// --js-flags passes V8 flags to the browser, to see what its compiler tiers do to the figures.
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -66,8 +67,9 @@ function findChromium() {
 const server = await serve(webDir, 0, '127.0.0.1', {isolated: true});
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({executablePath: findChromium(), headless: true,
-                                       chromiumSandbox: process.getuid?.() !== 0, args: ['--disable-gpu']});
-const web = [], nat = [], loads = [];
+                                       chromiumSandbox: process.getuid?.() !== 0,
+                                       args: ['--disable-gpu', ...(args['js-flags'] ? [`--js-flags=${args['js-flags']}`] : [])]});
+const web = [], nat = [], loads = [], pictures = [];
 for (let run = 0; run < runs; run++) {
   // Native and browser alternate, so a busy moment of the machine falls on both alike.
   const dir = join(out, `native-${run}`);
@@ -84,6 +86,8 @@ for (let run = 0; run < runs; run++) {
   let loginAt = null;
   page.on('console', (m) => {
     if (loginAt === null && / scene tap登录$/m.test(m.text())) loginAt = Date.now() - started;
+    const p = /pictures made between frames: ([0-9.]+ ms, at most [0-9.]+ ms at once)/.exec(m.text());
+    if (p) pictures.push(p[1]);
   });
   const scale = args.scale ? `&scale=${args.scale}` : '';
   await page.goto(`${origin}/index.html?seed=1&clock=1767225600&stats=1${scale}&script=${encodeURIComponent(script)}`);
@@ -103,6 +107,8 @@ const gz = (f) => gzipSync(readFileSync(join(webDir, f))).length;
 console.log(`native:  ${fmt(nat)} a frame (${nat.length} one-second samples over ${runs} runs)`);
 console.log(`browser: ${fmt(web)} a frame (${web.length} samples)`);
 console.log(`ratio of medians: ${(median(web) / median(nat)).toFixed(2)}×`);
+// The native game makes them on a helper thread, the page between frames: neither is in the frames.
+if (pictures.length) console.log(`pictures made between frames (the whole script): ${pictures.join('; ')}`);
 console.log(`page load to the login screen: ${loads.map((ms) => ms + ' ms').join(', ')}`);
 console.log(`download: canglan.wasm ${(size('canglan.wasm') / 1e6).toFixed(2)} MB + canglan.js ` +
             `${(size('canglan.js') / 1e6).toFixed(2)} MB (${((gz('canglan.wasm') + gz('canglan.js')) / 1e6).toFixed(2)} MB gzipped)`);

@@ -391,6 +391,15 @@ void ImageStore::finishAll() {
     });
 }
 
+bool ImageStore::runOne() {
+    std::unique_lock lock(mutex_);
+    if (queue_.empty()) return false;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    runJob(job, lock);
+    return true;
+}
+
 size_t ImageStore::pending() const {
     std::lock_guard lock(mutex_);
     return size_t(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j.second; }));

@@ -116,6 +116,9 @@ public:
     // running is waited for; any other name returns at once.
     void finish(const std::string& name);
     void finishAll();
+    // Runs the oldest queued job here; false when none is queued. A program without threads (the
+    // browser's) makes its pictures with this between frames, a few at a time.
+    bool runOne();
     // Names queued or running.
     size_t pending() const;
 

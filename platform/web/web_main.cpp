@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ namespace {
 constexpr const char* kDataDir = "/saves";
 constexpr int kMaxStepsPerFrame = 5;  // catch-up bound after a stall, as in the window
 constexpr double kScriptSliceMs = 12;  // script lines per turn of the loop, within about a frame
+constexpr double kPictureSliceMs = 4;  // pictures made between two frames, so none waits long
 constexpr const char* kStatsFile = "/frame-stats.txt";  // in memory, not in the saves
 constexpr float kMaxRenderScale = 2;   // 1440×2560: about as much as a phone fills at 60 a second
 constexpr int kScaleCheckTurns = 30;   // how often the screen's density is looked at again
@@ -207,6 +209,33 @@ private:
         tree_.frame(t.dt, t.steps);
         syncIfCommitted();
         draw();
+        makePictures();
+    }
+
+    // The native game makes the pictures a scene will want (prepare()d jobs) on a helper thread;
+    // the page has one thread, so it makes them between frames, once the frame is drawn, a few
+    // milliseconds' worth at a time, and the frame that shows a new enemy finds its picture made
+    // instead of making it then (or makes it itself, as native does when the helper is behind).
+    void makePictures() {
+        eng::ImageStore& store = tree_.images();
+        const double t0 = emscripten_get_now();
+        bool ran = false;
+        while (emscripten_get_now() - t0 < kPictureSliceMs && store.runOne()) ran = true;
+        if (!ran) return;
+        const double spent = emscripten_get_now() - t0;
+        pictureMs_ += spent;
+        pictureMaxMs_ = std::max(pictureMaxMs_, spent);
+    }
+
+    // "frames N" and "seconds S" run here a frame at a time, with the pictures made between
+    // frames as in play; nullopt for any other line, or one whose count the driver should judge.
+    static std::optional<uint64_t> frameCount(const std::string& line) {
+        const bool frames = line.starts_with("frames "), seconds = line.starts_with("seconds ");
+        if (!frames && !seconds) return std::nullopt;
+        const std::string arg = line.substr(frames ? 7 : 8);
+        if (arg.empty() || arg.find_first_not_of("0123456789") != std::string::npos || arg.size() > 6) return std::nullopt;
+        const uint64_t n = std::stoull(arg);
+        return frames ? n : n * 60;
     }
 
     // Script lines, each run by the driver with the lines before it blank, so its errors and
@@ -223,12 +252,28 @@ private:
             std::string text(next_, '\n');
             text += lines_[next_];
             ++next_;
-            std::istringstream one(text);
             const uint64_t frames = tree_.frameCount();
-            const double t0 = emscripten_get_now();
-            const int rc = driver_->run(one);
-            const double spent = emscripten_get_now() - t0;
             const std::string& l = lines_[next_ - 1];
+            int rc = eng::ScriptDriver::kExitOk;
+            double spent = 0;
+            if (const auto count = frameCount(l)) {
+                // As the driver would, with the line's own number in any message.
+                const std::string oneFrame = std::string(next_ - 1, '\n') + "frames 1";
+                for (uint64_t i = 0; i < *count && !tree_.quitRequested() && rc != eng::ScriptDriver::kExitScriptError; ++i) {
+                    std::istringstream one(oneFrame);
+                    const double t0 = emscripten_get_now();
+                    const int r = driver_->run(one);
+                    spent += emscripten_get_now() - t0;
+                    if (r != eng::ScriptDriver::kExitOk) rc = r;
+                    makePictures();
+                }
+            } else {
+                std::istringstream one(text);
+                const double t0 = emscripten_get_now();
+                rc = driver_->run(one);
+                spent = emscripten_get_now() - t0;
+                makePictures();
+            }
             if (l.starts_with("frames ") || l.starts_with("seconds ")) {
                 workFrames_ += double(tree_.frameCount() - frames);
                 workMs_ += spent;
@@ -273,6 +318,9 @@ private:
                 canglan_frame_stats(text.c_str());
             }
         }
+        // Beside the frames' own work: what the frames would have spent making pictures.
+        if (opts_.stats)
+            std::fprintf(stderr, "canglan: pictures made between frames: %.1f ms, at most %.1f ms at once\n", pictureMs_, pictureMaxMs_);
         canglan_script_done(status, workFrames_, workMs_);
     }
 
@@ -294,6 +342,7 @@ private:
     size_t next_ = 0;
     bool failed_ = false;
     double workFrames_ = 0, workMs_ = 0;
+    double pictureMs_ = 0, pictureMaxMs_ = 0;  // making prepared pictures between frames
 };
 
 WebApp* app = nullptr;  // the page's one game, reached from the browser's callbacks

@@ -232,6 +232,19 @@ TEST(ImageStore, FinishRunsAQueuedJobHereAndWaitsForARunningOne) {
     EXPECT_TRUE(store.has("queued"));
     EXPECT_FALSE(store.has("busy"));
 
+    // One at a time, oldest first, here: what a page without threads does between frames.
+    std::vector<std::string> order;
+    for (const char* name : {"first", "second"})
+        store.prepare(name, [&order, name](ImageStore& s) {
+            order.push_back(name);
+            s.putNew(name, square(2));
+        });
+    EXPECT_TRUE(store.runOne());
+    EXPECT_EQ(order, std::vector<std::string>{"first"});
+    EXPECT_TRUE(store.runOne());
+    EXPECT_FALSE(store.runOne()) << "the running job is not a queued one";
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
     std::thread releaser([&] { release.set_value(); });
     store.finish("busy");
     EXPECT_TRUE(store.has("busy")) << "finish returns once the running job is done";

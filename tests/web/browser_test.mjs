@@ -204,8 +204,17 @@ if (native) {
   const dir = join(work, 'native');
   mkdirSync(join(dir, 'data'), {recursive: true});
   writeFileSync(join(dir, 'first.txt'), firstSession);
-  execFileSync(native, ['--headless', '--data-dir', join(dir, 'data'), '--seed', '1', '--clock', '1767225600',
-                        '--script', join(dir, 'first.txt')], {cwd: dir, stdio: ['ignore', 'ignore', 'inherit']});
+  const nativeOut = execFileSync(native, ['--headless', '--data-dir', join(dir, 'data'), '--seed', '1', '--clock', '1767225600',
+                                          '--script', join(dir, 'first.txt')],
+                                 {cwd: dir, stdio: ['ignore', 'pipe', 'inherit'], encoding: 'utf8', maxBuffer: 1 << 28});
+  // The page runs a script's frames one at a time, with pictures made between them: every event
+  // still falls on the frame it falls on natively.
+  const events = (lines) => lines.filter((l) => /^@[0-9]+ /.test(l));
+  const webEvents = events(first.lines), nativeEvents = events(nativeOut.split('\n'));
+  const firstDiff = webEvents.findIndex((l, i) => l !== nativeEvents[i]);
+  check(webEvents.length === nativeEvents.length && firstDiff < 0, 'the events and their frames are the native run\'s',
+        `${webEvents.length} events against ${nativeEvents.length}` +
+        (firstDiff < 0 ? '' : `; first difference: ${webEvents[firstDiff]} | ${nativeEvents[firstDiff]}`));
   for (const name of ['explore.png', `wave-${Math.max(0, bossAt)}.png`]) {
     const shot = first.shots[name];
     if (!shot) {
@@ -284,6 +293,16 @@ expect HeroData.金石 ${gold + 3000}
 `);
 check(afterKill.exit === 0, 'after the kill the grant is kept and its code stays spent',
       afterKill.lines.filter((l) => l.startsWith('expect failed') || l.startsWith('error')).join('; '));
+
+// Messages after frame lines still name the script's own lines.
+const numbered = await play(ctx, `frames 2
+seconds 1
+expect HeroData.金石 -1
+seconds 1x
+`);
+check(numbered.lines.some((l) => l.startsWith('expect failed: line 3:')) && numbered.lines.some((l) => l.startsWith('error: line 4:')),
+      'an expect failure and an error after frame lines name their own lines',
+      numbered.lines.filter((l) => l.startsWith('expect failed') || l.startsWith('error')).join('; '));
 
 // Installable: the manifest and its icons, and a service worker that serves the game offline.
 const page = afterKill.page;
