@@ -1,5 +1,7 @@
 // The game's frame work in the browser against the native build, on one script: login, deploy,
-// 30 s of exploring, then two minutes of steady battle. Both sides time the same thing, the tree's
+// 30 s of exploring, 20 minutes of battle to warm up (as a player's would, the browser's hot code
+// gets to its optimising compiler by then: the first minutes run partly in its baseline tier),
+// then two minutes of steady battle. Both sides time the same thing, the tree's
 // own per-frame work (`canglan --stats` natively, `&stats=1` in the page); each second of the
 // battle (60 frames) is one sample. Prints the median and range of both and their ratio, the page's
 // load to the login screen, and the download's size.
@@ -38,6 +40,7 @@ frames 1
 press 探索
 select 探索 1
 seconds 30
+seconds 1200
 `;
 const battleSeconds = 120;
 const script = warmup + `seconds ${battleSeconds}\n`;
