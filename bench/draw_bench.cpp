@@ -3,7 +3,8 @@
 // panels) and 20 animated sprites. Goal: under 4 ms a frame, and steady text costs no rasterising
 // per frame (the counters say how many bitmaps the text cache rendered during the timed frames).
 // BM_DrawBattle: the game's own main scene in a fight on stage 80 with three heroes, only the draw
-// timed (the frames between draws are not). Goal: 0.3 ms with our own drawer.
+// timed (the frames between draws are not). Goal: 0.3 ms with our own drawer as the window draws
+// (arg 2 at 720×1280, arg 3 at the window's opening size).
 //
 //   SDL_VIDEODRIVER=dummy build/bench/draw_bench
 #include <benchmark/benchmark.h>
@@ -29,7 +30,9 @@
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_renderer.h"
+#include "platform/surface_renderer.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -234,11 +237,14 @@ struct Battle {
     std::unique_ptr<plat::Platform> platform;
     std::unique_ptr<plat::Offscreen> shot;
     std::unique_ptr<plat::LayerCache> cache;  // in front of the surface drawer, as the window has it
+    std::unique_ptr<plat::Offscreen> small;   // 3: the window's canvas at its opening size
+    std::unique_ptr<plat::SurfaceRenderer> smallDrawer;
     eng::SceneTree tree;
     std::unique_ptr<game::Game> game;
 
     // 0: SurfaceRenderer as a shot draws; 1: SdlRenderer on SDL's software renderer; 2: the
-    // SurfaceRenderer behind a LayerCache, as the window draws without a GPU.
+    // SurfaceRenderer behind a LayerCache, as the window draws without a GPU at 720×1280; 3: the
+    // same at the window's opening size, 540×960 (render scale 0.75).
     bool build(int drawer, std::string& err) {
         platform = plat::Platform::create({}, err);
         if (!platform) return false;
@@ -246,6 +252,15 @@ struct Battle {
                                        drawer == 1 ? plat::OffscreenBackend::SdlSoftware : plat::OffscreenBackend::Surface);
         if (!shot) return false;
         if (drawer == 2) cache = std::make_unique<plat::LayerCache>(shot->renderer(), shot->surface());
+        if (drawer == 3) {
+            const plat::WindowOptions opening;
+            small = plat::Offscreen::create(platform->text(), err, {float(opening.width), float(opening.height)},
+                                            plat::OffscreenBackend::Surface);
+            if (!small) return false;
+            smallDrawer = std::make_unique<plat::SurfaceRenderer>(
+                small->surface(), platform->text(), plat::SurfaceRenderer::Limits{}, float(opening.width) / 720);
+            cache = std::make_unique<plat::LayerCache>(*smallDrawer, small->surface());
+        }
         std::filesystem::create_directories(dir);
         tree.random().reseed(1);
         tree.setClock(std::make_unique<eng::ManualClock>(1767225600));
@@ -273,6 +288,8 @@ struct Battle {
         cache->flush();
     }
     ~Battle() {
+        cache.reset();
+        smallDrawer.reset();
         game.reset();
         std::filesystem::remove_all(dir);
     }
@@ -307,7 +324,7 @@ void BM_DrawBattle(benchmark::State& state) {
         state.counters["fill_px_skipped_per_frame"] = double(c.skippedPixels) / double(state.iterations());
     }
 }
-BENCHMARK(BM_DrawBattle)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBattle)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,8 +3,9 @@
 // processor; the count includes the rasteriser's own threads, not the X server's.
 //
 //   Xvfb :77 & DISPLAY=:77 build/bench/window_bench
-// Arg 0: our own drawer and one streamed texture under a software GL (what the window does);
-// arg 1: everything drawn through that GL, as on a GPU, for comparison.
+// Arg 0: our own drawer and one streamed texture under a software GL (what the window does: the
+// canvas drawn at the window's size, 540×960 here, and put on it 1:1); arg 1: everything drawn
+// through that GL, as on a GPU, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -90,18 +90,30 @@ void PixelRenderer::strokeRect(const eng::Rect& r, eng::Color c, float width) {
 
 // --- Images ---
 
-bool PixelRenderer::boxOpaque(const eng::Image& img) {
+const PixelRenderer::Look& PixelRenderer::look(const eng::Image& img) {
     Look& look = images_[img.id()];
     look.lastFrame = frame_;
-    if (look.version == img.version()) return look.opaque;
+    if (look.version == img.version()) return look;
     const eng::Image::Box b = img.box();
     const uint32_t* px = img.boxPixels();
     uint32_t all = 0xFF000000u;
     for (size_t i = 0, n = size_t(b.w) * size_t(b.h); i < n && all == 0xFF000000u; ++i) all &= px[i];
     look.opaque = all == 0xFF000000u;
+    look.rowAt.clear();
+    look.runs.clear();
+    if (!look.opaque && b.w <= 0xFFFF) {
+        look.rowAt.reserve(size_t(b.h) + 1);
+        for (int y = 0; y < b.h; ++y) {
+            look.rowAt.push_back(uint32_t(look.runs.size()));
+            px::findRuns(px + size_t(y) * size_t(b.w), b.w, look.runs);
+        }
+        look.rowAt.push_back(uint32_t(look.runs.size()));
+    }
+    look.rowAt.shrink_to_fit();
+    look.runs.shrink_to_fit();
     look.version = img.version();
     ++stats_.imageUploads;
-    return look.opaque;
+    return look;
 }
 
 void PixelRenderer::evict() {
@@ -120,16 +132,16 @@ void PixelRenderer::drawImage(const eng::Image& img, const eng::Rect& dst, eng::
     const IRect d = snapRect(scaled(dst));
     const IRect v = visibleOrCull(d);
     if (v.empty()) return;
-    const bool opaque = boxOpaque(img);
+    const Look& lk = look(img);
     // Outside its box a picture is clear, and a clear pixel blended changes nothing: only target
-    // pixels whose source pixel is in the box are touched.
+    // pixels whose source pixel is in the box are touched, and of those only the listed runs.
     const eng::Image::Box b = img.box();
     if (b.w <= 0 || b.h <= 0) return;
     const uint32_t* box = img.boxPixels();
     const int sw = img.width(), sh = img.height();
     const bool tinted = !(tint == eng::Color{255, 255, 255, 255});
     const bool direct = d.w == sw && d.h == sh && !flipH;  // rows straight from the picture
-    const bool copy = opaque && tint.a == 255;              // nothing to blend: rows go in as they are
+    const bool canCopy = tint.a == 255;                    // a tint at full alpha keeps opaque pixels opaque
     const bool swapped = order_ == Order::Argb;             // the picture is R,G,B,A
     int x0 = std::max(v.x, d.x + b.x), x1 = std::min(v.x + v.w, d.x + b.x + b.w);
     if (!direct) {
@@ -156,12 +168,42 @@ void PixelRenderer::drawImage(const eng::Image& img, const eng::Rect& dst, eng::
     // The line is sampled and tinted in the picture's own order (per channel, so the same bytes);
     // only the last step, a copy or a blend, turns it to the target's.
     const uint32_t t = uint32_t(tint.a) << 24 | uint32_t(tint.b) << 16 | uint32_t(tint.g) << 8 | tint.r;
-    const auto put = [&](uint32_t* out, const uint32_t* src, bool opaqueRow) {
-        if (opaqueRow)
-            swapped ? px::swapRedBlue(out, src, n) : void(std::memcpy(out, src, size_t(n) * 4));
+    const auto put = [&](uint32_t* out, const uint32_t* src, int count, bool copy) {
+        if (copy)
+            swapped ? px::swapRedBlue(out, src, count) : void(std::memcpy(out, src, size_t(count) * 4));
         else
-            swapped ? px::blendRowSwapped(out, src, n) : px::blendRow(out, src, n);
+            swapped ? px::blendRowSwapped(out, src, count) : px::blendRow(out, src, count);
     };
+    const px::Run whole{0, 0, true};
+    const bool plain = !lk.opaque && lk.rowAt.empty();  // too wide to list: every row blended whole
+    const auto runsOf = [&](int sy, const px::Run*& first, const px::Run*& last) {
+        if (lk.opaque || plain) {
+            first = &whole;
+            last = first + 1;
+        } else {
+            first = lk.runs.data() + lk.rowAt[size_t(sy)];
+            last = lk.runs.data() + lk.rowAt[size_t(sy) + 1];
+        }
+    };
+    const auto runSpan = [&](const px::Run& r, int& rx, int& rn, bool& copy) {
+        if (&r == &whole) {
+            rx = 0;
+            rn = b.w;
+            copy = !plain;
+        } else {
+            rx = r.x;
+            rn = r.n;
+            copy = r.copy;
+        }
+        copy = copy && canCopy;
+    };
+    if (!direct) {
+        // below_[u]: how many of the sampled columns read box columns left of u.
+        below_.assign(size_t(b.w) + 1, 0);
+        for (int i = 0; i < n; ++i) ++below_[size_t(xmap_[size_t(i)]) + 1];
+        for (int u = 0; u < b.w; ++u) below_[size_t(u) + 1] += below_[size_t(u)];
+    }
+    const int c0 = x0 - d.x - b.x, c1 = x1 - d.x - b.x;  // direct: the box columns that show
     int lastSy = -1;  // drawn larger, an image repeats source rows: one line serves each run of them
     for (int y = v.y; y < v.y + v.h; ++y) {
         const int sy =
@@ -170,19 +212,45 @@ void PixelRenderer::drawImage(const eng::Image& img, const eng::Rect& dst, eng::
         if (sy < 0 || sy >= b.h) continue;
         const uint32_t* src = box + size_t(sy) * size_t(b.w);
         uint32_t* out = row(y) + x0;
-        if (direct && !tinted) {
-            put(out, src + (x0 - d.x - b.x), opaque);
+        const px::Run *first, *last;
+        runsOf(sy, first, last);
+        if (direct) {
+            for (const px::Run* r = first; r != last; ++r) {
+                int rx, rn;
+                bool copy;
+                runSpan(*r, rx, rn, copy);
+                const int a = std::max(rx, c0), e = std::min(rx + rn, c1);
+                if (a >= e) continue;
+                if (!tinted) {
+                    put(out + (a - c0), src + a, e - a, copy);
+                } else {
+                    std::memcpy(line_.data(), src + a, size_t(e - a) * 4);
+                    px::tintRow(line_.data(), e - a, t);
+                    put(out + (a - c0), line_.data(), e - a, copy);
+                }
+            }
             continue;
         }
         if (sy != lastSy) {
             lastSy = sy;
-            if (direct)
-                std::memcpy(line_.data(), src + (x0 - d.x - b.x), size_t(n) * 4);
-            else
-                for (int i = 0; i < n; ++i) line_[size_t(i)] = src[xmap_[size_t(i)]];
-            if (tinted) px::tintRow(line_.data(), n, t);
+            // Each run's columns in the target: the sampled columns are monotonic, so a run is the
+            // stretch of them between two counts.
+            segments_.clear();
+            const int* map = xmap_.data();
+            for (const px::Run* r = first; r != last; ++r) {
+                int rx, rn;
+                bool copy;
+                runSpan(*r, rx, rn, copy);
+                const int lo = below_[size_t(rx)], hi = below_[size_t(rx + rn)];
+                const int i0 = flipH ? n - hi : lo, i1 = flipH ? n - lo : hi;
+                if (i0 >= i1) continue;
+                segments_.push_back({i0, i1, copy});
+                px::sampleRow(line_.data() + i0, src, b.w, map + i0, i1 - i0);
+                if (tinted) px::tintRow(line_.data() + i0, i1 - i0, t);
+            }
+            // Flipped, the runs come right to left; the order they are put in does not matter.
         }
-        put(out, line_.data(), copy);
+        for (const Segment& g : segments_) put(out + g.i0, line_.data() + g.i0, g.i1 - g.i0, g.copy);
     }
 }
 

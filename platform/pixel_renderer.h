@@ -5,8 +5,9 @@
 // very same pixels. Edges snap to the nearest pixel line, images are sampled nearest at pixel
 // centres, translucent pixels blend source-over. Images are read where they are, only the box a
 // compact one keeps (eng::Image::box), and turned to the target's byte order row by row as drawn:
-// no copy of any picture is held, only whether its box is opaque (by id, looked at again when the
-// version changes, forgotten when not drawn for a while).
+// no copy of any picture is held, only where each row of its box is opaque, translucent or clear
+// (by id, looked at again when the version changes, forgotten when not drawn for a while), so clear
+// stretches are skipped and opaque ones copied.
 //
 // At a render scale s the target is the canvas s times larger (a high-density screen): every
 // rectangle and clip is scaled before it snaps, so a layout is the same at any scale. Text is the
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/canvas_renderer.h"
+#include "platform/pixel_ops.h"
 
 namespace plat {
 
@@ -69,13 +71,19 @@ protected:
 private:
     struct Look {
         uint64_t version = 0;  // versions start at 1: a new entry is always looked at
-        bool opaque = false;   // every pixel of the box
+        bool opaque = false;   // every pixel of the box: no runs are kept
         uint64_t lastFrame = 0;
+        std::vector<uint32_t> rowAt;  // box row r's runs are runs[rowAt[r] .. rowAt[r + 1])
+        std::vector<px::Run> runs;
+    };
+    struct Segment {  // a run of a scaled row, in the columns it lands on
+        int i0, i1;
+        bool copy;
     };
     uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(base_ + size_t(y - top_) * pitch_); }
     void fill(const IRect& r, uint32_t p, bool opaque);  // r already clipped
     IRect visibleOrCull(const IRect& r);
-    bool boxOpaque(const eng::Image& img);
+    const Look& look(const eng::Image& img);
     void evict();
 
     Order order_;
@@ -89,6 +97,8 @@ private:
     std::unordered_map<uint64_t, Look> images_;
     std::vector<int> xmap_;       // scratch: box column for each target column
     std::vector<uint32_t> line_;  // scratch: one row of a scaled, flipped or tinted image
+    std::vector<Segment> segments_;  // scratch: one scaled row's runs
+    std::vector<int> below_;         // scratch: sampled columns left of each box column
     mutable RenderStats stats_;
 };
 

@@ -140,9 +140,13 @@ SdlRenderer::ImageTex* SdlRenderer::imageTexture(const eng::Image& img) {
         t.w = w;
         t.h = h;
     }
-    convert_.resize(size_t(w) * size_t(h));
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, img.pixels(), w * 4, SDL_PIXELFORMAT_ARGB8888, convert_.data(),
-                      w * 4);
+    // Only the box a compact picture keeps is converted, where it lies in the cleared whole: no
+    // whole copy of the picture is made on the way.
+    const eng::Image::Box b = img.box();
+    convert_.assign(size_t(w) * size_t(h), 0);
+    if (b.w > 0 && b.h > 0)
+        SDL_ConvertPixels(b.w, b.h, SDL_PIXELFORMAT_RGBA32, img.boxPixels(), b.w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          convert_.data() + size_t(b.y) * size_t(w) + size_t(b.x), w * 4);
     SDL_UpdateTexture(t.tex, nullptr, convert_.data(), w * 4);
     t.opaque = std::all_of(convert_.begin(), convert_.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
     t.version = img.version();

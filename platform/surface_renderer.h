@@ -15,9 +15,11 @@ class Text;
 class SurfaceRenderer : public PixelRenderer {
 public:
     using Limits = PixelRenderer::Limits;
-    // `target` must be SDL_PIXELFORMAT_ARGB8888 and stay alive as long as this renderer.
+    // `target` must be SDL_PIXELFORMAT_ARGB8888 and stay alive as long as this renderer. At a
+    // render scale other than 1 the target is the canvas that many times larger (a window of
+    // another size), and text is rasterised at that scale, lines broken as at scale 1.
     SurfaceRenderer(SDL_Surface* target, Text& text);
-    SurfaceRenderer(SDL_Surface* target, Text& text, Limits limits);
+    SurfaceRenderer(SDL_Surface* target, Text& text, Limits limits, float scale = 1);
 
     void drawText(std::string_view text, eng::Vec2 topLeft, int size, eng::Color c, float wrapWidth = 0) override;
     eng::Vec2 measureText(std::string_view text, int size, float wrapWidth = 0) override;
@@ -29,6 +31,8 @@ public:
     Text& text() { return text_; }
 
 private:
+    void drawScaledText(std::string_view text, eng::Vec2 topLeft, int size, eng::Color c, float wrapWidth);
+
     SDL_Surface* target_;
     Text& text_;
 };

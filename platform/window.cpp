@@ -155,10 +155,11 @@ namespace {
 struct WindowParts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* canvas = nullptr;  // the 720×1280 picture, scaled into the window
-    SDL_Surface* pixels = nullptr;  // software: drawn here by SurfaceRenderer, then uploaded
+    SDL_Texture* canvas = nullptr;  // GPU: the 720×1280 picture, scaled into the window
+    SDL_Surface* pixels = nullptr;  // software: drawn here by SurfaceRenderer at the window's size
     bool vsync = false;
     bool software = false;
+    int canvasW = 0, canvasH = 0;  // software: the size the canvas is drawn at (0: not made yet)
 
     ~WindowParts() {
         if (canvas) SDL_DestroyTexture(canvas);
@@ -203,9 +204,10 @@ std::string glRendererName(const SDL_RendererInfo& info) {
 bool makeRenderer(WindowParts& w, bool accelerated, bool ownOnSoftwareGl, bool verbose) {
     // A GPU renderer with vsync, then without: the tree is drawn into a target texture. Failing
     // those, or when the "GPU" is a rasteriser on the processor (Mesa's llvmpipe on a virtual
-    // display), our own drawer paints into a surface, the one streamed texture is uploaded and
-    // scaled: drawing through a software GL costs it far more than our pixel loops do. Either way
-    // the window shows exactly what a screenshot shows, letterboxed.
+    // display), our own drawer paints into a surface at the window's size, and the one streamed
+    // texture is uploaded and put on the window 1:1: drawing through a software GL costs it far
+    // more than our pixel loops do. At 720×1280 the window shows exactly what a screenshot shows;
+    // at another size, the same layout drawn at that size.
     const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : tries) {
@@ -229,18 +231,14 @@ bool makeRenderer(WindowParts& w, bool accelerated, bool ownOnSoftwareGl, bool v
             SDL_GetRendererInfo(r, &info);
         }
         software = software || softGl || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        SDL_Texture* c = makeCanvas(r, software);
-        SDL_Surface* px =
-            software ? SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-        if (!c || (software && !px)) {
-            if (c) SDL_DestroyTexture(c);
-            if (px) SDL_FreeSurface(px);
+        // In software the canvas is made at the window's size once that is known (fitCanvas).
+        SDL_Texture* c = software ? nullptr : makeCanvas(r, false);
+        if (!software && !c) {
             SDL_DestroyRenderer(r);
             continue;
         }
         w.renderer = r;
         w.canvas = c;
-        w.pixels = px;
         w.software = software;
         // A software GL on a virtual display may not wait for a vertical blank it does not have:
         // the loop keeps its own pace there.
@@ -255,6 +253,39 @@ bool makeRenderer(WindowParts& w, bool accelerated, bool ownOnSoftwareGl, bool v
         return true;
     }
     return false;
+}
+
+// Software: the canvas drawn at the letterbox's own size, so it is put on the window 1:1 (no
+// stretch, and fewer pixels drawn and uploaded than 720×1280 in a smaller window), text
+// rasterised at that size. The texture takes the window's own layout when that is XRGB8888 (SDL's
+// RGB888, an X server's usual): the drawn pixels are opaque, so their ARGB8888 bytes are the very
+// same, and putting them on the window is then a plain copy instead of a conversion. Remade when
+// the window's size changes.
+bool fitCanvas(WindowParts& w, Text& text, int ow, int oh, std::unique_ptr<CanvasRenderer>& painter,
+               std::unique_ptr<CanvasRenderer>& draw) {
+    const float s = letterbox({float(ow), float(oh)}).scale;
+    const int cw = std::max(1, int(std::lround(720 * s)));
+    const float scale = float(cw) / 720;  // the one the width gives, so both drawers agree
+    const int ch = std::max(1, std::min(int(std::lround(1280 * scale)), std::max(oh, 1)));
+    if (w.canvas && w.pixels && cw == w.canvasW && ch == w.canvasH) return true;
+    draw.reset();
+    painter.reset();
+    if (w.canvas) SDL_DestroyTexture(w.canvas);
+    if (w.pixels) SDL_FreeSurface(w.pixels);
+    w.canvas = nullptr;
+    w.pixels = nullptr;
+    w.canvasW = w.canvasH = 0;
+    const Uint32 win = SDL_GetWindowPixelFormat(w.window);
+    const Uint32 format = win == SDL_PIXELFORMAT_RGB888 ? win : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    w.canvas = SDL_CreateTexture(w.renderer, format, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+    w.pixels = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!w.canvas || !w.pixels) return false;
+    SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
+    painter = std::make_unique<SurfaceRenderer>(w.pixels, text, SurfaceRenderer::Limits{}, scale);
+    draw = std::make_unique<LayerCache>(*painter, w.pixels);
+    w.canvasW = cw;
+    w.canvasH = ch;
+    return true;
 }
 
 void updateTextInput(eng::SceneTree& tree, SDL_Window* window) {
@@ -298,12 +329,7 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
         } else {
             SDL_SetWindowMinimumSize(w.window, 180, 320);
             std::unique_ptr<CanvasRenderer> painter, draw;
-            if (w.software) {
-                painter = std::make_unique<SurfaceRenderer>(w.pixels, text);
-                draw = std::make_unique<LayerCache>(*painter, w.pixels);
-            } else {
-                draw = std::make_unique<SdlRenderer>(w.renderer, text);
-            }
+            if (!w.software) draw = std::make_unique<SdlRenderer>(w.renderer, text);
             InputRouter input;
             FrameClock clock(eng::SceneTree::kFixedStep, opt.maxStepsPerFrame);
             SDL_StopTextInput();  // SDL starts it by default; only a focused entry wants it
@@ -322,9 +348,10 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                 while (SDL_PollEvent(&e)) {
                     if (e.type == SDL_RENDER_DEVICE_RESET) {
                         // Every texture is gone with the device.
-                        draw->dropCaches();
+                        if (draw) draw->dropCaches();
                         if (w.canvas) SDL_DestroyTexture(w.canvas);
-                        w.canvas = makeCanvas(w.renderer, w.software);
+                        w.canvas = w.software ? nullptr : makeCanvas(w.renderer, false);
+                        w.canvasW = w.canvasH = 0;
                     }
                     input.handle(tree, e, {float(ww), float(wh)});
                 }
@@ -337,7 +364,14 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                 updateTextInput(tree, w.window);
 
                 bool hidden = (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-                if (!hidden && w.canvas) {
+                int ow = 0, oh = 0;
+                if (!hidden) SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+                if (!hidden && w.software && !fitCanvas(w, text, ow, oh, painter, draw)) {
+                    std::fprintf(stderr, "canglan: cannot make the window's canvas: %s\n", SDL_GetError());
+                    rc = 1;
+                    break;
+                }
+                if (!hidden && w.canvas && draw) {
                     if (!w.software) SDL_SetRenderTarget(w.renderer, w.canvas);
                     draw->beginFrame();
                     draw->clear(opt.background);
@@ -350,12 +384,22 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                     SDL_RenderSetClipRect(w.renderer, nullptr);
                     SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(w.renderer, opt.bars.r, opt.bars.g, opt.bars.b, 255);
-                    SDL_RenderClear(w.renderer);
-                    int ow = 0, oh = 0;
-                    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-                    eng::Rect box = letterbox({float(ow), float(oh)}).rect();
-                    SDL_Rect dst{int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.w)),
-                                 int(std::lround(box.h))};
+                    SDL_Rect dst;
+                    if (w.software) {
+                        // 1:1, centred; only the bars beside or above and below it are filled.
+                        dst = {(ow - w.canvasW) / 2, (oh - w.canvasH) / 2, w.canvasW, w.canvasH};
+                        const SDL_Rect bars[4] = {{0, 0, ow, dst.y},
+                                                  {0, dst.y + dst.h, ow, oh - dst.y - dst.h},
+                                                  {0, dst.y, dst.x, dst.h},
+                                                  {dst.x + dst.w, dst.y, ow - dst.x - dst.w, dst.h}};
+                        for (const SDL_Rect& b : bars)
+                            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(w.renderer, &b);
+                    } else {
+                        SDL_RenderClear(w.renderer);
+                        eng::Rect box = letterbox({float(ow), float(oh)}).rect();
+                        dst = {int(std::lround(box.x)), int(std::lround(box.y)), int(std::lround(box.w)),
+                               int(std::lround(box.h))};
+                    }
                     SDL_RenderCopy(w.renderer, w.canvas, nullptr, &dst);
                     SDL_RenderPresent(w.renderer);
                 }

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -21,16 +21,18 @@ namespace {
 
 // Two surfaces drawn alike, one straight by SurfaceRenderer, one through a LayerCache in front
 // of it: whatever the cache leaves out, the pixels must come out the same, frame after frame.
+// At a render scale other than 1 both draw the canvas at that size, as a window of another size does.
 struct Pair {
     std::unique_ptr<Platform> platform = testing::makePlatform();
-    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w, h;
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     std::unique_ptr<SurfaceRenderer> direct, behind;
     std::unique_ptr<LayerCache> cache;
 
-    Pair() {
-        direct = std::make_unique<SurfaceRenderer>(plain, platform->text());
-        behind = std::make_unique<SurfaceRenderer>(cached, platform->text());
+    explicit Pair(float scale = 1) : w(int(std::lround(720 * scale))), h(int(std::lround(1280 * scale))) {
+        direct = std::make_unique<SurfaceRenderer>(plain, platform->text(), SurfaceRenderer::Limits{}, scale);
+        behind = std::make_unique<SurfaceRenderer>(cached, platform->text(), SurfaceRenderer::Limits{}, scale);
         cache = std::make_unique<LayerCache>(*behind, cached);
     }
     ~Pair() {
@@ -51,10 +53,10 @@ struct Pair {
     // Pixels that differ, with the first of them for the message.
     std::string differences() const {
         int n = 0, fx = -1, fy = -1;
-        for (int y = 0; y < 1280; ++y) {
+        for (int y = 0; y < h; ++y) {
             const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(plain->pixels) + y * plain->pitch);
             const auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(cached->pixels) + y * cached->pitch);
-            for (int x = 0; x < 720; ++x)
+            for (int x = 0; x < w; ++x)
                 if (a[x] != b[x] && n++ == 0) fx = x, fy = y;
         }
         return n == 0 ? "" : std::to_string(n) + " pixels, first at " + std::to_string(fx) + "," + std::to_string(fy);
@@ -248,13 +250,18 @@ TEST(LayerCache, CoveredFillsAreNotMade) {
 }
 
 // The game's own main screen, with a panel open over it, and in a fight: the frame and the bottom
-// bar are kept, and the screen is the one the drawer alone makes.
-TEST(LayerCache, TheMainScreenIsDrawnAsItIsWithout) {
+// bar are kept, and the screen is the one the drawer alone makes, at the canvas's size and at a
+// smaller window's.
+class MainScreen : public ::testing::TestWithParam<float> {};
+INSTANTIATE_TEST_SUITE_P(LayerCache, MainScreen, ::testing::Values(1.f, 0.75f),
+                         [](const auto& info) { return info.param == 1 ? std::string("AtScale1") : "AtScale075"; });
+
+TEST_P(MainScreen, IsDrawnAsItIsWithout) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("layer_cache_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
-        Pair p;
+        Pair p(GetParam());
         eng::SceneTree tree;
         tree.random().reseed(3);
         tree.setClock(std::make_unique<eng::ManualClock>(1767225600));

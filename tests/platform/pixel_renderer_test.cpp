@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/pixel_ops.h"
+
 namespace {
 
 using plat::PixelRenderer;
@@ -187,6 +189,100 @@ TEST(PixelRenderer, ScaledImagesSampleTheSourcePixelUnderEachPixelsCentre) {
                 wrong += c.at(x, y) != want;
             }
         EXPECT_EQ(wrong, 0) << "flipped " << flip;
+    }
+}
+
+// A picture as the game's art is: rounded, opaque inside, a translucent rim, clear round it, a clear
+// hole, with thin stripes and single pixels of every kind.
+eng::ImagePtr artLike(int w, int h, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto img = std::make_shared<eng::Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x - w / 2.f) / (w * 0.36f), dy = (y - h / 2.f) / (h * 0.36f), d = dx * dx + dy * dy;
+            uint8_t a = d > 1 ? 0 : d > 0.8f ? uint8_t(1 + rng() % 254) : 255;
+            if (d < 0.05f) a = 0;                                        // a hole
+            if (x % 11 == 5 && a == 255) a = 128;                        // a translucent stripe
+            if (y % 7 == 3 && x % 13 == 0 && d < 1) a = uint8_t(rng());  // lone pixels of any kind
+            img->set(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), a});
+        }
+    img->compact();
+    img->touch();
+    return img;
+}
+
+// The plain way: every target pixel in the rectangle and the clip takes the source pixel under its
+// centre, tinted, and blended alone.
+std::vector<uint32_t> plainDraw(const Canvas& c, std::vector<uint32_t> px, const eng::Image& img, eng::Rect dst,
+                                eng::Color tint, bool flip, plat::IRect clip, PixelRenderer::Order order) {
+    const float s = c.scale();
+    const plat::IRect d = plat::snapRect({dst.x * s, dst.y * s, dst.w * s, dst.h * s});
+    const uint32_t t = uint32_t(tint.a) << 24 | uint32_t(tint.b) << 16 | uint32_t(tint.g) << 8 | tint.r;
+    for (int y = std::max(d.y, clip.y); y < std::min(d.y + d.h, clip.y + clip.h); ++y)
+        for (int x = std::max(d.x, clip.x); x < std::min(d.x + d.w, clip.x + clip.w); ++x) {
+            int u = std::clamp(int((int64_t(x - d.x) * 2 + 1) * img.width() / (int64_t(d.w) * 2)), 0, img.width() - 1);
+            const int v =
+                std::clamp(int((int64_t(y - d.y) * 2 + 1) * img.height() / (int64_t(d.h) * 2)), 0, img.height() - 1);
+            if (flip) u = img.width() - 1 - u;
+            const eng::Color p = img.at(u, v);
+            uint32_t src = uint32_t(p.a) << 24 | uint32_t(p.b) << 16 | uint32_t(p.g) << 8 | p.r;  // R,G,B,A bytes
+            plat::px::tintRowScalar(&src, 1, t);
+            if (order == PixelRenderer::Order::Argb) src = plat::px::swapRedBlue(src);
+            if (x >= 0 && y >= 0 && x < c.w && y < c.h)
+                plat::px::blendRowScalar(&px[size_t(y) * size_t(c.w) + size_t(x)], &src, 1);
+        }
+    return px;
+}
+
+// Clear stretches skipped, opaque ones copied, the rest blended, wide kernels or not: the pixels are
+// those of drawing every pixel the plain way.
+TEST(PixelRenderer, DrawingByRunsMakesThePixelsOfThePlainDraw) {
+    struct Case {
+        const char* name;
+        eng::Rect dst;
+        eng::Color tint;
+        bool flip;
+        float scale;
+        eng::Rect clip;  // w 0: none
+    };
+    const eng::Color plain{255, 255, 255, 255};
+    const Case cases[] = {
+        {"as it is", {3, 2, 45, 30}, plain, false, 1, {}},
+        {"tinted, opaque tint", {3, 2, 45, 30}, {200, 90, 255, 255}, false, 1, {}},
+        {"tinted, translucent tint", {3, 2, 45, 30}, {255, 255, 255, 140}, false, 1, {}},
+        {"flipped", {3, 2, 45, 30}, plain, true, 1, {}},
+        {"larger, flipped, tinted", {1, 1, 70, 47}, {120, 255, 200, 255}, true, 1, {}},
+        {"smaller", {6, 4, 20, 13}, plain, false, 1, {}},
+        {"window scale 0.75", {3, 2, 45, 30}, plain, false, 0.75f, {}},
+        {"window scale 0.75, flipped", {3.5f, 2.2f, 45, 30}, plain, true, 0.75f, {}},
+        {"scale 1.5, tinted", {3, 2, 45, 30}, {255, 128, 64, 200}, false, 1.5f, {}},
+        {"clipped through runs", {3, 2, 45, 30}, plain, false, 1, {17, 5, 9, 40}},
+        {"clipped, flipped, larger", {0, 0, 70, 47}, plain, true, 1, {30, 10, 25, 12}},
+        {"half off the canvas", {-20, -9, 45, 30}, plain, false, 1, {}},
+    };
+    auto img = artLike(45, 30, 21);
+    ASSERT_TRUE(img->compacted());
+    for (bool wide : {true, false}) {
+        const bool was = plat::px::useWideKernels(wide);
+        for (auto order : {PixelRenderer::Order::Argb, PixelRenderer::Order::Rgba})
+            for (const Case& k : cases) {
+                Canvas c(72, 48, k.scale, order);
+                c.beginFrame();
+                c.clear({10, 20, 30, 255});
+                c.fillRect({0, 0, 30, 48}, {200, 40, 90, 128});  // a translucent ground under part of it
+                const plat::IRect clip = k.clip.w > 0 ? plat::snapRect({k.clip.x * k.scale, k.clip.y * k.scale,
+                                                                        k.clip.w * k.scale, k.clip.h * k.scale})
+                                                      : plat::IRect{0, 0, c.w, c.h};
+                const auto want = plainDraw(c, c.px, *img, k.dst, k.tint, k.flip, clip, order);
+                if (k.clip.w > 0) c.pushClip(k.clip);
+                c.drawImage(*img, k.dst, k.tint, k.flip);
+                if (k.clip.w > 0) c.popClip();
+                int differing = 0;
+                for (size_t i = 0; i < want.size(); ++i) differing += want[i] != c.px[i];
+                EXPECT_EQ(differing, 0) << k.name << (order == PixelRenderer::Order::Argb ? ", ARGB" : ", RGBA")
+                                        << (wide ? "" : ", four-wide");
+            }
+        plat::px::useWideKernels(was);
     }
 }
 

@@ -315,5 +315,106 @@ TEST(Backends, SurfaceAndSdlSoftwareAgree) {
     EXPECT_EQ(differ, 0) << "worst channel difference " << worst;
 }
 
+// A compact picture (only its box kept) draws as the whole one does on either backend: the SDL
+// one uploads its box into a cleared whole.
+TEST_P(Render, ACompactPictureDrawsAsTheWholeOne) {
+    auto whole = std::make_shared<eng::Image>(64, 48, eng::Color{0, 0, 0, 0});
+    for (int y = 10; y < 30; ++y)
+        for (int x = 20; x < 44; ++x)
+            whole->set(x, y, {uint8_t(x * 5), uint8_t(y * 7), 90, uint8_t(x < 30 ? 255 : 150)});
+    whole->touch();
+    auto compact = std::make_shared<eng::Image>(*whole);
+    compact->compact();
+    compact->touch();
+    ASSERT_TRUE(compact->compacted());
+    auto* a = tree.root().make<eng::ImageRect>("整", whole);
+    a->setRect({10, 10, 64, 48});
+    auto* big = tree.root().make<eng::ImageRect>("整大", whole);
+    big->setRect({100, 10, 128, 96});
+    big->tint = {255, 200, 120, 230};
+    SDL_Surface* s = draw();
+    std::vector<eng::Color> want;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) want.push_back(pixelAt(s, x, y));
+    a->image = compact;
+    big->image = compact;
+    s = draw();
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const eng::Color p = pixelAt(s, x, y), q = want[size_t(y) * 240 + size_t(x)];
+            differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// Drawn at a window's scale, text keeps the lines it has at scale 1, one every line height times
+// the scale, and each is rasterised at the scaled size (not a scaled bitmap).
+TEST(SurfaceRenderer, AtAnotherScaleTextKeepsItsLinesAndIsRasterisedAtThatSize) {
+    auto platform = testing::makePlatform();
+    ASSERT_TRUE(platform);
+    Text& text = platform->text();
+    const std::string words = "苍岚盟誓苍岚盟誓苍岚盟誓";
+    const int size = 24;
+    const float wrap = 150;
+    const auto lines = text.layout(words, size, wrap);
+    ASSERT_GE(lines.size(), 2u);
+    struct Ink {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, bands = 0;
+    };
+    const auto draw = [&](float scale, SDL_Surface*& s) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(400 * scale)), int(std::lround(200 * scale)), 32,
+                                           SDL_PIXELFORMAT_ARGB8888);
+        SurfaceRenderer r(s, text, SurfaceRenderer::Limits{}, scale);
+        r.beginFrame();
+        r.clear({0, 0, 0, 255});
+        r.drawText(words, {20, 30}, size, {255, 255, 255, 255}, wrap);
+        Ink ink;
+        bool inBand = false;
+        for (int y = 0; y < s->h; ++y) {
+            bool any = false;
+            for (int x = 0; x < s->w; ++x)
+                if (pixelAt(s, x, y).r > 0) {
+                    any = true;
+                    ink.x0 = std::min(ink.x0, x);
+                    ink.x1 = std::max(ink.x1, x);
+                    ink.y0 = std::min(ink.y0, y);
+                    ink.y1 = y;
+                }
+            ink.bands += any && !inBand;
+            inBand = any;
+        }
+        return ink;
+    };
+    SDL_Surface* one = nullptr;
+    const Ink at1 = draw(1, one);
+    EXPECT_EQ(at1.bands, int(lines.size()));
+    for (float scale : {2.f, 0.75f}) {
+        SDL_Surface* s = nullptr;
+        const Ink ink = draw(scale, s);
+        EXPECT_EQ(ink.bands, int(lines.size())) << "scale " << scale;
+        const float slack = 2 + 2 * scale;  // hinting at another size moves an edge by a pixel or two
+        EXPECT_NEAR(ink.x0, at1.x0 * scale, slack) << "scale " << scale;
+        EXPECT_NEAR(ink.y0, at1.y0 * scale, slack) << "scale " << scale;
+        EXPECT_NEAR(ink.x1, at1.x1 * scale, slack) << "scale " << scale;
+        EXPECT_NEAR(ink.y1, at1.y1 * scale, slack + scale * 2) << "scale " << scale;
+        if (scale == 2.f) {
+            // The first line is the bitmap of that line at twice the size, blended where it lands.
+            const TextBitmap* bmp = text.render(lines[0], size * 2, {255, 255, 255, 255});
+            ASSERT_TRUE(bmp && bmp->surface);
+            int differing = 0;
+            for (int y = 0; y < bmp->h; ++y)
+                for (int x = 0; x < bmp->w; ++x) {
+                    const eng::Color g = pixelAt(bmp->surface, x, y), p = pixelAt(s, 40 + x, 60 + y);
+                    const int want = (g.r * g.a + 127) / 255;  // white over black
+                    differing += std::abs(p.r - want) > 1;
+                }
+            EXPECT_EQ(differing, 0);
+        }
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(one);
+}
+
 }  // namespace
 }  // namespace plat
