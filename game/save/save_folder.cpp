@@ -69,7 +69,11 @@ std::vector<std::pair<int, fs::path>> backupFolders(const fs::path& root) {
 SaveFolder::SaveFolder(fs::path dir, std::ostream* err, bool background)
     : dir_(std::move(dir)), err_(err ? err : &std::cerr), background_(background && !dir_.empty()) {
     if (hasDirectory()) recover();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    deferred_ = background_;
+#else
     if (background_) writer_ = std::thread([this] { writerLoop(); });
+#endif
 }
 
 SaveFolder::~SaveFolder() {
@@ -80,6 +84,10 @@ SaveFolder::~SaveFolder() {
         }
         wake_.notify_one();
         writer_.join();
+    } else if (deferred_) {
+        std::unique_lock lock(mutex_);
+        retryWaiting_ = false;
+        writeWaiting(lock);
     } else if (hasDirectory()) {
         std::unique_lock lock(mutex_);
         if (!pending_.empty()) takeBatchAndWrite(lock);
@@ -228,6 +236,13 @@ bool SaveFolder::commit(std::vector<Entry> files) {
 }
 
 void SaveFolder::flush() const {
+    if (deferred_) {
+        // What a writer would have done by now; the folder's content does not change by it.
+        auto* self = const_cast<SaveFolder*>(this);
+        std::unique_lock lock(self->mutex_);
+        self->writeWaiting(lock);
+        return;
+    }
     if (!writer_.joinable()) return;
     std::unique_lock lock(mutex_);
     const uint64_t target = handed_;
@@ -240,6 +255,29 @@ SaveFolder::Stats SaveFolder::stats() const {
     Stats s = stats_;
     s.skipped += unchangedSkips_;
     return s;
+}
+
+void SaveFolder::writePending() {
+    if (!deferred_) return;
+    std::unique_lock lock(mutex_);
+    if (retryWaiting_ && std::chrono::steady_clock::now() >= retryAt_) retryWaiting_ = false;
+    writeWaiting(lock);
+}
+
+void SaveFolder::writeWaiting(std::unique_lock<std::mutex>& lock) {
+    if (!pending_.empty() && !retryWaiting_) {
+        takeBatchAndWrite(lock);
+        // Not again before a second has passed, as the writer thread waits.
+        if (retryWaiting_) retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
+    if (snapshotWanted_) {
+        snapshotWanted_ = false;
+        const uint64_t upTo = handed_;
+        lock.unlock();
+        doSnapshot();
+        lock.lock();
+        done_ = std::max(done_, upTo);
+    }
 }
 
 void SaveFolder::writerLoop() {

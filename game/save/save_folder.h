@@ -21,6 +21,7 @@
 // An empty path is no directory at all: nothing is read or written (a game built without one, as
 // tests and tools build it, keeps everything in memory).
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -71,8 +72,13 @@ public:
     // Moves on with every commit (main thread): a panel showing a file's value reads it again
     // only when this has moved.
     uint64_t generation() const { return generation_; }
-    // Waits until everything handed over so far has been written (or has failed).
+    // Waits until everything handed over so far has been written (or has failed). Where there is
+    // no writer thread, writes it here.
     void flush() const;
+    // A program without threads (the browser's) asks for background saves all the same: commits
+    // wait here, and the page calls this after each frame, as a writer thread would take them.
+    // A write that failed is tried again a second later. Elsewhere it does nothing.
+    void writePending();
 
     // Change detection for writers that rebuild a file from state on a timer (main thread only):
     // true when `fingerprint` (any byte image of the file's fields) is what the last commit of
@@ -117,6 +123,7 @@ private:
     void writerLoop();
     void takeBatchAndWrite(std::unique_lock<std::mutex>& lock);
     void doSnapshot();
+    void writeWaiting(std::unique_lock<std::mutex>& lock);  // deferred: pending files and a snapshot
     bool keepAside(const std::string& name);
     bool fromBackup(const std::string& name, eng::SettingsFile& file);
     void reportFailure(const std::string& name, const std::string& why);
@@ -124,6 +131,7 @@ private:
     std::filesystem::path dir_;
     std::ostream* err_;
     bool background_;
+    bool deferred_ = false;  // background without a thread: written by writePending()
 
     // Main thread only.
     std::unordered_map<std::string, std::string> fingerprints_;
@@ -140,6 +148,7 @@ private:
     std::unordered_set<std::string> damaged_;             // to keep aside before the next write
     bool snapshotWanted_ = false;
     bool retryWaiting_ = false;  // pending_ holds only files whose last write failed
+    std::chrono::steady_clock::time_point retryAt_{};  // deferred: when a failed write is tried again
     uint64_t handed_ = 0, done_ = 0;  // commits handed over / written or failed
     bool busy_ = false;
     bool stopping_ = false;

@@ -92,9 +92,10 @@ public:
             tree_.setClock(std::move(clock));
             tree_.setAudio(std::make_unique<plat::web::WebAudio>());
         }
-        // No writer thread in the browser: each commit is written before it returns, and the
-        // frame that made it hands the directory to IndexedDB.
-        game_ = std::make_unique<game::Game>(tree_, game::Options{kDataDir, /*backgroundSaves=*/false});
+        // Saves as the native game makes them, handed over at a commit; with no writer thread
+        // here they are written between frames (syncIfCommitted), as a writer would have taken
+        // them, and then the directory goes to IndexedDB.
+        game_ = std::make_unique<game::Game>(tree_, game::Options{kDataDir, /*backgroundSaves=*/true});
         canglan_page_listen();
         if (opts_.scripted) {
             // Output and errors into one buffer, handed to the console a script line at a time:
@@ -129,6 +130,7 @@ public:
     void persist() {
         if (!game_) return;
         tree_.persistNow();
+        writeSaves();  // also what was committed before the saves were loaded
         canglan_saves_sync(double(tree_.frameCount()));
         savedGeneration_ = generation();
     }
@@ -163,7 +165,14 @@ private:
         return a ? a->folder().generation() : 0;
     }
 
+    // What was committed is written (there is no writer thread to take it).
+    void writeSaves() {
+        if (game::AutoSave* a = game::findAutoSave(tree_)) a->folder().writePending();
+    }
+
+    // What was committed since the last turn is written, then handed to IndexedDB.
     void syncIfCommitted() {
+        writeSaves();
         const uint64_t g = generation();
         if (g == savedGeneration_) return;
         savedGeneration_ = g;
@@ -265,6 +274,7 @@ private:
                     const int r = driver_->run(one);
                     spent += emscripten_get_now() - t0;
                     if (r != eng::ScriptDriver::kExitOk) rc = r;
+                    syncIfCommitted();
                     makePictures();
                 }
             } else {
