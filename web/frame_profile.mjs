@@ -44,6 +44,7 @@ frames 1
 press 探索
 select 探索 1
 seconds 30
+seconds 1200
 `;
 const battle = warmup + 'seconds 120\n';
 const frameRe = /SceneTree::frame\(|_ZN3eng9SceneTree5frameE/;
