@@ -226,9 +226,6 @@ ImageStore::Batch ImageStore::getGroup(const std::string& group) const {
 }
 
 void ImageStore::evictLocked(const std::string& spare) {
-    // What was made from pictures is only remembered: past the budget it lets its pictures go,
-    // unless something else holds it.
-    if (bytes_ > budget_) std::erase_if(made_, [](const auto& m) { return m.second.made.use_count() == 1; });
     while (bytes_ > budget_) {
         // Only pictures that nothing else holds: dropping one that is shown frees nothing. A group
         // goes whole, when none of it is held.
@@ -260,7 +257,14 @@ void ImageStore::evictLocked(const std::string& spare) {
                 victim = &name;
                 oldest = u.used;
             }
-        if (!victim) return;
+        if (!victim) {
+            // What was made from pictures is only remembered: when nothing else can go, it lets its
+            // pictures go, unless something else holds it.
+            const size_t before = made_.size();
+            std::erase_if(made_, [](const auto& m) { return m.second.made.use_count() == 1; });
+            if (made_.size() == before) return;
+            continue;
+        }
         if (victim->starts_with("\x01")) {
             eraseLocked(victim->substr(1));
         } else {
