@@ -53,7 +53,9 @@ private:
 // Offscreen::renderToPng writes; one kept for a run keeps its text and image caches warm.
 class BandedShots {
 public:
-    static constexpr int kBandRows = 256;
+    // Two bands: each band draws the whole tree again (clipped), so fewer, taller bands are faster;
+    // half the picture (1.8 MB) is what is held.
+    static constexpr int kBandRows = 640;
     // Null with `error` set when SDL cannot make the band's surface.
     static std::unique_ptr<BandedShots> create(Text& text, std::string& error, eng::Vec2 size = {720, 1280},
                                                int bandRows = kBandRows);
