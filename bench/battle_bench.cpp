@@ -79,14 +79,15 @@ BENCHMARK(BM_BattleFrame3v4)->Unit(benchmark::kMicrosecond);
 
 // The same frame as a phone runs it: one every 1/60 s, the caches cooled by whatever ran in
 // between. Only the frame is timed; the median and the slowest are counters of their own, as a
-// mean over sleeps is pulled about by the machine's other work.
+// mean over sleeps is pulled about by the machine's other work. The argument is the period in µs:
+// the shorter ones show how much of a paced frame is its working set coming back into the caches.
 void BM_BattleFrame3v4Paced(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Fight f;
     std::vector<double> us;
     auto next = Clock::now();
     for (auto _ : state) {
-        next += std::chrono::microseconds(16667);
+        next += std::chrono::microseconds(state.range(0));
         std::this_thread::sleep_until(next);
         auto t0 = Clock::now();
         f.tree.frame();
@@ -101,7 +102,7 @@ void BM_BattleFrame3v4Paced(benchmark::State& state) {
         state.counters["max_us"] = us.back();
     }
 }
-BENCHMARK(BM_BattleFrame3v4Paced)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame3v4Paced)->Arg(16667)->Arg(1000)->Arg(200)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
