@@ -1,7 +1,5 @@
-// The game's frame work in the browser against the native build, on one script: login, deploy,
-// 30 s of exploring, 20 minutes of battle to warm up (as a player's would, the browser's hot code
-// gets to its optimising compiler by then: the first minutes run partly in its baseline tier),
-// then two minutes of steady battle. Both sides time the same thing, the tree's
+// The game's frame work in the browser against the native build, on one script (bench_script.mjs:
+// a warm-up, then two minutes of steady battle). Both sides time the same thing, the tree's
 // own per-frame work (`canglan --stats` natively, `&stats=1` in the page); each second of the
 // battle (60 frames) is one sample. Prints the median and range of both and their ratio, the page's
 // load to the login screen, and the download's size.
@@ -16,6 +14,7 @@ import {delimiter, join, resolve} from 'node:path';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
 
+import {battleSeconds, script} from './bench_script.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -30,20 +29,6 @@ mkdirSync(out, {recursive: true});
 const require = createRequire(resolve(args.driver || join(webDir, 'driver')) + '/');
 const {chromium} = require('playwright-core');
 
-const warmup = `frames 60
-login 200
-frames 2
-press 英雄背包格子/0
-frames 2
-press 英雄面板/up
-frames 1
-press 探索
-select 探索 1
-seconds 30
-seconds 1200
-`;
-const battleSeconds = 120;
-const script = warmup + `seconds ${battleSeconds}\n`;
 
 // "FRAME WORK_US [DRAW_US]" lines: the last battleSeconds·60 frames, a mean per 60.
 function seconds(statsText) {

@@ -16,6 +16,7 @@ import {createRequire} from 'node:module';
 import {delimiter, join, resolve} from 'node:path';
 import {tmpdir} from 'node:os';
 
+import {script, warmup} from './bench_script.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -33,20 +34,7 @@ mkdirSync(out, {recursive: true});
 const require = createRequire(resolve(args.driver || join(webDir, 'driver')) + '/');
 const {chromium} = require('playwright-core');
 
-// The same script as web/frame_bench.mjs.
-const warmup = `frames 60
-login 200
-frames 2
-press 英雄背包格子/0
-frames 2
-press 英雄面板/up
-frames 1
-press 探索
-select 探索 1
-seconds 30
-seconds 1200
-`;
-const battle = warmup + 'seconds 120\n';
+// The frame bench's script; its warm-up alone is profiled too, to be taken off.
 const frameRe = /SceneTree::frame\(|_ZN3eng9SceneTree5frameE/;
 // --under NAME: only the samples with a function of that name on the stack (within the frame).
 const under = args.under ? new RegExp(args.under) : null;
@@ -191,10 +179,10 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({executablePath: findChromium(), headless: true,
                                        chromiumSandbox: process.getuid?.() !== 0,
                                        args: ['--disable-gpu', ...(args['js-flags'] ? [`--js-flags=${args['js-flags']}`] : [])]});
-const web = battleOnly(await profileBrowser(browser, origin, battle, runs), await profileBrowser(browser, origin, warmup, runs), runs);
+const web = battleOnly(await profileBrowser(browser, origin, script, runs), await profileBrowser(browser, origin, warmup, runs), runs);
 await browser.close();
 server.close();
-const nat = native ? battleOnly(profileNative(battle, nativeRuns, 'b'), profileNative(warmup, nativeRuns, 'w'), nativeRuns) : null;
+const nat = native ? battleOnly(profileNative(script, nativeRuns, 'b'), profileNative(warmup, nativeRuns, 'w'), nativeRuns) : null;
 
 const names = demangle(new Set([...web.self.keys(), ...web.incl.keys()]));
 // Names without their argument lists (the browser's have none, perf's do).

@@ -349,7 +349,10 @@ void ScriptDriver::execute(const std::string& line) {
 }
 
 void ScriptDriver::runFrames(uint64_t n) {
-    for (uint64_t i = 0; i < n && !tree_.quitRequested(); ++i) tree_.frame();
+    for (uint64_t i = 0; i < n && !tree_.quitRequested(); ++i) {
+        tree_.frame();
+        if (betweenFrames) betweenFrames();
+    }
 }
 
 void ScriptDriver::expectFailed(const std::string& what) {

@@ -33,6 +33,10 @@ public:
 
     // `shot FILE`, supplied by the app. Returns false with an error text.
     std::function<bool(const std::string& file, std::string& error)> shot;
+    // Called after each frame that `frames` and `seconds` run: a program without threads does
+    // there what its helpers would have done meanwhile (the browser's page writes saves and makes
+    // pictures).
+    std::function<void()> betweenFrames;
 
     // Runs the script to its end or until the game quits. Exit status: 0 ran to the end (or the
     // game quit), 1 an expect failed, 2 a usage or script error (reported as "error: line N: ..."

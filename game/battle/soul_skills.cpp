@@ -17,9 +17,9 @@ constexpr int kNightGodSoul = 17;
 constexpr int kThunderSoul = 18;
 constexpr float kTau = 6.2831853f;
 
-// Frames kept in the tree's picture store under `prefix`<i>, painted once per game.
+// Frames kept in the picture store under `prefix`<i>, painted once per game (none: not kept).
 template <class Paint>
-eng::SpriteFramesPtr storedFrames(eng::SceneTree* tree, const std::string& prefix, const char* anim, int count,
+eng::SpriteFramesPtr storedFrames(eng::ImageStore* store, const std::string& prefix, const char* anim, int count,
                                   double fps, bool loop, Paint&& paint) {
     auto frames = std::make_shared<eng::SpriteFrames>();
     eng::Animation& a = frames->animations[anim];
@@ -27,16 +27,18 @@ eng::SpriteFramesPtr storedFrames(eng::SceneTree* tree, const std::string& prefi
     a.loop = loop;
     for (int i = 0; i < count; ++i) {
         const std::string key = prefix + std::to_string(i);
-        eng::ImagePtr img = tree ? tree->images().get(key) : nullptr;
+        eng::ImagePtr img = store ? store->get(key) : nullptr;
         if (!img) {
             auto made = paint(i);
             made->compact();
-            img = tree ? tree->images().putNew(key, std::move(made)) : std::move(made);
+            img = store ? store->putNew(key, std::move(made)) : std::move(made);
         }
         a.frames.push_back(std::move(img));
     }
     return frames;
 }
+
+eng::ImageStore* storeOf(eng::SceneTree* tree) { return tree ? &tree->images() : nullptr; }
 
 // A dark crescent rising over the enemies while cyan cuts cross it; it fades on the last frames.
 std::shared_ptr<eng::Image> paintNightGod(int i, int n) {
@@ -90,28 +92,24 @@ std::shared_ptr<eng::Image> paintThunderBlade(int i) {
 constexpr const char* kNightGodPrefix = "fx/暗夜神王技能/";
 constexpr int kNightGodFrames = 6;
 
+eng::SpriteFramesPtr nightGodFramesIn(eng::ImageStore* store) {
+    return storedFrames(store, kNightGodPrefix, "default", kNightGodFrames, 20, false,
+                        [](int i) { return paintNightGod(i, kNightGodFrames); });
+}
+
 eng::SpriteFramesPtr nightGodFrames(eng::SceneTree* tree) {
     if (tree) tree->images().finish(kNightGodPrefix);  // painted on the helper since its timer started
-    return storedFrames(tree, kNightGodPrefix, "default", kNightGodFrames, 20, false,
-                        [](int i) { return paintNightGod(i, kNightGodFrames); });
+    return nightGodFramesIn(storeOf(tree));
 }
 
 // The frames are 2.5 MB: painted on the store's helper once the skill's timer runs, not for every
 // player who never enchants the soul.
 void prepareNightGodFrames(eng::ImageStore& store) {
-    store.prepare(kNightGodPrefix, [](eng::ImageStore& s) {
-        for (int i = 0; i < kNightGodFrames; ++i) {
-            const std::string key = kNightGodPrefix + std::to_string(i);
-            if (s.has(key)) continue;
-            auto img = paintNightGod(i, kNightGodFrames);
-            img->compact();
-            s.putNew(key, std::move(img));
-        }
-    });
+    store.prepare(kNightGodPrefix, [](eng::ImageStore& s) { nightGodFramesIn(&s); });
 }
 
 eng::SpriteFramesPtr thunderBladeFrames(eng::SceneTree* tree) {
-    return storedFrames(tree, "fx/粉翼雷刃使技能/", "default", 4, 12, true, paintThunderBlade);
+    return storedFrames(storeOf(tree), "fx/粉翼雷刃使技能/", "default", 4, 12, true, paintThunderBlade);
 }
 
 bool hasDefault(const eng::SpriteFramesPtr& f) {

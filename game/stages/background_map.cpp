@@ -132,25 +132,22 @@ void BackgroundMap::根据选择切换场景() {
     StageMenu* menu = 探索.get();
     if (!menu || menu->item_text.empty()) return;
     const std::string& chosen = menu->item_text;
-    if (chosen != prepared_ && tree()) {
-        // A new choice: what the stage shows is made on the helper while its first spawn is due.
-        prepared_ = chosen;
-        eng::ImageStore& store = tree()->images();
-        for (auto& ref : SceneBackgrounds)
-            if (auto* bg = dynamic_cast<StageBackdrop*>(ref.get()); bg && bg->name() == chosen) bg->prepare(store);
-        if (const StageRow* row = findStageByEntry(chosen)) prepareStageLooks(store, *row);
-    }
-    // Nothing else shows or hides a backdrop, so they are shown and hidden when the choice changes.
+    // Nothing else shows or hides a backdrop, so they are shown and hidden when the choice changes;
+    // what the stage shows is then made on the helper while its first spawn is due.
     if (chosen != matchedFor_ || SceneBackgrounds.size() != matchedCount_) {
         matchedFor_ = chosen;
         matchedCount_ = SceneBackgrounds.size();
         shown_.clear();
+        eng::ImageStore* store = tree() ? &tree()->images() : nullptr;
         for (auto& ref : SceneBackgrounds) {
             eng::ImageRect* bg = ref.get();
             if (!bg) continue;
             bg->visible = bg->name() == chosen;
-            if (bg->visible) shown_.push_back(ref);
+            if (!bg->visible) continue;
+            shown_.push_back(ref);
+            if (auto* backdrop = dynamic_cast<StageBackdrop*>(bg); backdrop && store) backdrop->prepare(*store);
         }
+        if (const StageRow* row = store ? findStageByEntry(chosen) : nullptr) prepareStageLooks(*store, *row);
     }
     const bool found = std::any_of(shown_.begin(), shown_.end(), [](const auto& r) { return bool(r); });
     if (found && state_.EnemyState.当前关卡 != chosen) state_.EnemyState.当前关卡 = chosen;

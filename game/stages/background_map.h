@@ -46,8 +46,7 @@ public:
 
 private:
     GameState& state_;
-    std::string prepared_;  // the entry whose art was last asked for
-    std::string matchedFor_;  // the choice the backdrops were last shown and hidden for
+    std::string matchedFor_;  // the choice the backdrops were last shown, hidden and prepared for
     size_t matchedCount_ = 0;
     std::vector<eng::Ref<eng::ImageRect>> shown_;  // those named like it
 };

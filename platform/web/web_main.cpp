@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +100,13 @@ public:
             // Output and errors into one buffer, handed to the console a script line at a time:
             // one console call per event would cost more than the game's frames do.
             driver_ = std::make_unique<eng::ScriptDriver>(tree_, output_, output_);
+            // Between the frames of a frames or seconds line, as between frames in play.
+            driver_->betweenFrames = [this] {
+                const double t0 = emscripten_get_now();
+                syncIfCommitted();
+                makePictures();
+                betweenMs_ += emscripten_get_now() - t0;
+            };
             game::addStoreCommands(*game_, *driver_);
             driver_->shot = [this](const std::string& name, std::string&) {
                 if (!shotRenderer_) shotRenderer_ = std::make_unique<plat::web::WebRenderer>(720, 1280, text_, 1.f);
@@ -236,17 +242,6 @@ private:
         pictureMaxMs_ = std::max(pictureMaxMs_, spent);
     }
 
-    // "frames N" and "seconds S" run here a frame at a time, with the pictures made between
-    // frames as in play; nullopt for any other line, or one whose count the driver should judge.
-    static std::optional<uint64_t> frameCount(const std::string& line) {
-        const bool frames = line.starts_with("frames "), seconds = line.starts_with("seconds ");
-        if (!frames && !seconds) return std::nullopt;
-        const std::string arg = line.substr(frames ? 7 : 8);
-        if (arg.empty() || arg.find_first_not_of("0123456789") != std::string::npos || arg.size() > 6) return std::nullopt;
-        const uint64_t n = std::stoull(arg);
-        return frames ? n : n * 60;
-    }
-
     // Script lines, each run by the driver with the lines before it blank, so its errors and
     // expect failures name the script's own line numbers.
     void splitScript() {
@@ -263,27 +258,11 @@ private:
             ++next_;
             const uint64_t frames = tree_.frameCount();
             const std::string& l = lines_[next_ - 1];
-            int rc = eng::ScriptDriver::kExitOk;
-            double spent = 0;
-            if (const auto count = frameCount(l)) {
-                // As the driver would, with the line's own number in any message.
-                const std::string oneFrame = std::string(next_ - 1, '\n') + "frames 1";
-                for (uint64_t i = 0; i < *count && !tree_.quitRequested() && rc != eng::ScriptDriver::kExitScriptError; ++i) {
-                    std::istringstream one(oneFrame);
-                    const double t0 = emscripten_get_now();
-                    const int r = driver_->run(one);
-                    spent += emscripten_get_now() - t0;
-                    if (r != eng::ScriptDriver::kExitOk) rc = r;
-                    syncIfCommitted();
-                    makePictures();
-                }
-            } else {
-                std::istringstream one(text);
-                const double t0 = emscripten_get_now();
-                rc = driver_->run(one);
-                spent = emscripten_get_now() - t0;
-                makePictures();
-            }
+            std::istringstream one(text);
+            const double t0 = emscripten_get_now(), between0 = betweenMs_;
+            const int rc = driver_->run(one);
+            const double spent = emscripten_get_now() - t0 - (betweenMs_ - between0);
+            makePictures();
             if (l.starts_with("frames ") || l.starts_with("seconds ")) {
                 workFrames_ += double(tree_.frameCount() - frames);
                 workMs_ += spent;
@@ -353,6 +332,7 @@ private:
     bool failed_ = false;
     double workFrames_ = 0, workMs_ = 0;
     double pictureMs_ = 0, pictureMaxMs_ = 0;  // making prepared pictures between frames
+    double betweenMs_ = 0;  // the script's time between frames, kept out of the frames' own
 };
 
 WebApp* app = nullptr;  // the page's one game, reached from the browser's callbacks

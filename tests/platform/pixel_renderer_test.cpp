@@ -103,19 +103,21 @@ eng::ImagePtr framedImage(int w, int h, eng::Image::Box middle, unsigned seed, b
     return img;
 }
 
+// One draw of a picture, as the tables below try them.
+struct DrawCase {
+    const char* name;
+    eng::Rect dst;
+    eng::Color tint;
+    bool flip;
+    float scale;
+    eng::Rect clip;  // w 0: none
+};
+
 // The drawer reads a compact picture's box where it lies; whatever the size, tint, flip, scale,
 // clip or byte order, the pixels are those the whole picture makes.
 TEST(PixelRenderer, ACompactPictureDrawsAsTheWholeOneDoes) {
-    struct Case {
-        const char* name;
-        eng::Rect dst;
-        eng::Color tint;
-        bool flip;
-        float scale;
-        eng::Rect clip;  // w 0: none
-    };
     const eng::Color plain{255, 255, 255, 255};
-    const Case cases[] = {
+    const DrawCase cases[] = {
         {"as it is", {4, 3, 20, 16}, plain, false, 1, {}},
         {"as it is, tinted", {4, 3, 20, 16}, {255, 128, 64, 200}, false, 1, {}},
         {"larger, flipped", {2, 2, 37, 29}, plain, true, 1, {}},
@@ -134,7 +136,7 @@ TEST(PixelRenderer, ACompactPictureDrawsAsTheWholeOneDoes) {
             auto compact = framedImage(20, 16, middle, 11, opaque, true);
             ASSERT_TRUE(compact->compacted());
             ASSERT_LT(compact->bytes(), whole->bytes());
-            for (const Case& k : cases) {
+            for (const DrawCase& k : cases) {
                 Canvas a(40, 32, k.scale, order), b(40, 32, k.scale, order);
                 for (auto [c, img] : {std::pair{&a, whole}, std::pair{&b, compact}}) {
                     c->beginFrame();
@@ -237,16 +239,8 @@ std::vector<uint32_t> plainDraw(const Canvas& c, std::vector<uint32_t> px, const
 // Clear stretches skipped, opaque ones copied, the rest blended, wide kernels or not: the pixels are
 // those of drawing every pixel the plain way.
 TEST(PixelRenderer, DrawingByRunsMakesThePixelsOfThePlainDraw) {
-    struct Case {
-        const char* name;
-        eng::Rect dst;
-        eng::Color tint;
-        bool flip;
-        float scale;
-        eng::Rect clip;  // w 0: none
-    };
     const eng::Color plain{255, 255, 255, 255};
-    const Case cases[] = {
+    const DrawCase cases[] = {
         {"as it is", {3, 2, 45, 30}, plain, false, 1, {}},
         {"tinted, opaque tint", {3, 2, 45, 30}, {200, 90, 255, 255}, false, 1, {}},
         {"tinted, translucent tint", {3, 2, 45, 30}, {255, 255, 255, 140}, false, 1, {}},
@@ -265,7 +259,7 @@ TEST(PixelRenderer, DrawingByRunsMakesThePixelsOfThePlainDraw) {
     for (bool wide : {true, false}) {
         const bool was = plat::px::useWideKernels(wide);
         for (auto order : {PixelRenderer::Order::Argb, PixelRenderer::Order::Rgba})
-            for (const Case& k : cases) {
+            for (const DrawCase& k : cases) {
                 Canvas c(72, 48, k.scale, order);
                 c.beginFrame();
                 c.clear({10, 20, 30, 255});
