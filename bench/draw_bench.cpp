@@ -4,7 +4,7 @@
 // per frame (the counters say how many bitmaps the text cache rendered during the timed frames).
 // BM_DrawBattle: the game's own main scene in a fight on stage 80 with three heroes, only the draw
 // timed (the frames between draws are not). Goal: 0.3 ms with our own drawer as the window draws
-// (arg 2 at 720×1280, arg 3 at the window's opening size).
+// (arg 2 at 720×1280, arg 3 at the window's opening size); arg 4 is the layer cache alone.
 //
 //   SDL_VIDEODRIVER=dummy build/bench/draw_bench
 #include <benchmark/benchmark.h>
@@ -27,6 +27,7 @@
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
 #include "platform/layer_cache.h"
+#include "platform/partial_redraw.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_renderer.h"
@@ -237,21 +238,24 @@ struct Battle {
     std::unique_ptr<plat::Platform> platform;
     std::unique_ptr<plat::Offscreen> shot;
     std::unique_ptr<plat::LayerCache> cache;  // in front of the surface drawer, as the window has it
+    std::unique_ptr<plat::PartialRedraw> redraw;  // and in front of that
     std::unique_ptr<plat::Offscreen> small;   // 3: the window's canvas at its opening size
     std::unique_ptr<plat::SurfaceRenderer> smallDrawer;
     eng::SceneTree tree;
     std::unique_ptr<game::Game> game;
 
     // 0: SurfaceRenderer as a shot draws; 1: SdlRenderer on SDL's software renderer; 2: the
-    // SurfaceRenderer behind a LayerCache, as the window draws without a GPU at 720×1280; 3: the
-    // same at the window's opening size, 540×960 (render scale 0.75).
+    // SurfaceRenderer behind a LayerCache behind a PartialRedraw, as the window draws without a GPU
+    // at 720×1280; 3: the same at the window's opening size, 540×960 (render scale 0.75); 4: as 2
+    // without the PartialRedraw.
     bool build(int drawer, std::string& err) {
         platform = plat::Platform::create({}, err);
         if (!platform) return false;
         shot = plat::Offscreen::create(platform->text(), err, {720, 1280},
                                        drawer == 1 ? plat::OffscreenBackend::SdlSoftware : plat::OffscreenBackend::Surface);
         if (!shot) return false;
-        if (drawer == 2) cache = std::make_unique<plat::LayerCache>(shot->renderer(), shot->surface());
+        if (drawer == 2 || drawer == 4) cache = std::make_unique<plat::LayerCache>(shot->renderer(), shot->surface());
+        if (drawer == 2) redraw = std::make_unique<plat::PartialRedraw>(*cache, shot->surface());
         if (drawer == 3) {
             const plat::WindowOptions opening;
             small = plat::Offscreen::create(platform->text(), err, {float(opening.width), float(opening.height)},
@@ -260,6 +264,7 @@ struct Battle {
             smallDrawer = std::make_unique<plat::SurfaceRenderer>(
                 small->surface(), platform->text(), plat::SurfaceRenderer::Limits{}, float(opening.width) / 720);
             cache = std::make_unique<plat::LayerCache>(*smallDrawer, small->surface());
+            redraw = std::make_unique<plat::PartialRedraw>(*cache, small->surface());
         }
         std::filesystem::create_directories(dir);
         tree.random().reseed(1);
@@ -276,18 +281,23 @@ struct Battle {
         }
         return true;
     }
-    plat::CanvasRenderer& renderer() { return cache ? *cache : shot->renderer(); }
+    plat::CanvasRenderer& renderer() {
+        if (redraw) return *redraw;
+        return cache ? *cache : shot->renderer();
+    }
     void draw() {
         if (!cache) {
             shot->draw(tree);
             return;
         }
-        cache->beginFrame();
-        cache->clear({0, 0, 0, 255});
-        tree.draw(*cache);
-        cache->flush();
+        plat::CanvasRenderer& r = renderer();
+        r.beginFrame();
+        r.clear({0, 0, 0, 255});
+        tree.draw(r);
+        r.flush();
     }
     ~Battle() {
+        redraw.reset();
         cache.reset();
         smallDrawer.reset();
         game.reset();
@@ -323,8 +333,13 @@ void BM_DrawBattle(benchmark::State& state) {
         state.counters["layers_painted"] = double(c.painted);
         state.counters["fill_px_skipped_per_frame"] = double(c.skippedPixels) / double(state.iterations());
     }
+    if (b.redraw) {
+        const auto& c = b.redraw->counters();
+        const double tiles = double(b.redraw->tilesAcross() * b.redraw->tilesDown());
+        state.counters["share_redrawn"] = double(c.tilesRedrawn) / (tiles * double(c.frames));
+    }
 }
-BENCHMARK(BM_DrawBattle)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBattle)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

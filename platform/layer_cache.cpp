@@ -238,4 +238,34 @@ void LayerCache::drawCached(const eng::LayerId& id, uint64_t version, const eng:
     if (bytes_ > limits_.maxBytes) evict();
 }
 
+bool LayerCache::keeps(const eng::LayerId& id, uint64_t version, const eng::Rect& area) {
+    const IRect whole = toTarget(area);
+    const IRect shown = clip_.current().intersect(whole);
+    auto it = layers_.find(id.value());
+    if (it == layers_.end()) return false;
+    Layer& layer = it->second;
+    if (layer.version != version || !same(layer.area, whole) || !same(layer.shown, shown) || layer.px.empty())
+        return false;
+    layer.lastFrame = frame_;
+    return true;
+}
+
+bool LayerCache::putBack(const eng::LayerId& id, uint64_t version, const eng::Rect& area, const IRect& shown) {
+    auto it = layers_.find(id.value());
+    if (it == layers_.end()) return false;
+    Layer& layer = it->second;
+    if (layer.version != version || !same(layer.area, toTarget(area)) || !same(layer.shown, shown) || layer.px.empty())
+        return false;
+    layer.lastFrame = frame_;
+    const IRect part = clip_.current().intersect(shown);
+    if (part.empty()) return true;
+    before(part, true);
+    const size_t w = size_t(shown.w);
+    for (int y = part.y; y < part.y + part.h; ++y)
+        std::memcpy(rowOf(target_, y) + part.x,
+                    layer.px.data() + size_t(y - shown.y) * w + size_t(part.x - shown.x), size_t(part.w) * 4);
+    ++counters_.kept;
+    return true;
+}
+
 }  // namespace plat

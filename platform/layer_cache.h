@@ -53,6 +53,15 @@ public:
     void drawCached(const eng::LayerId& id, uint64_t version, const eng::Rect& area, eng::Color ground,
                     const eng::PaintLayer& paint) override;
 
+    // For a drawer in front that redraws only part of the target (PartialRedraw):
+    // whether the layer is kept as it would be drawn now (same version and area, and the same
+    // part of it shown under the current clip), which also keeps it from ageing out;
+    bool keeps(const eng::LayerId& id, uint64_t version, const eng::Rect& area);
+    // and puts back the part of a kept layer inside the current clip, where `shown` is the part
+    // that the clip it was kept under showed. False, with nothing drawn, when it is not kept.
+    bool putBack(const eng::LayerId& id, uint64_t version, const eng::Rect& area, const IRect& shown);
+    IRect targetRect(const eng::Rect& r) const { return toTarget(r); }
+
 private:
     struct Layer {
         uint64_t version = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/controls.h"
 #include "platform/input.h"
 #include "platform/layer_cache.h"
+#include "platform/partial_redraw.h"
 #include "platform/sdl_renderer.h"
 #include "platform/surface_renderer.h"
 #include "platform/text.h"
@@ -260,16 +261,21 @@ bool makeRenderer(WindowParts& w, bool accelerated, bool ownOnSoftwareGl, bool v
 // rasterised at that size. The texture takes the window's own layout when that is XRGB8888 (SDL's
 // RGB888, an X server's usual): the drawn pixels are opaque, so their ARGB8888 bytes are the very
 // same, and putting them on the window is then a plain copy instead of a conversion. Remade when
-// the window's size changes.
-bool fitCanvas(WindowParts& w, Text& text, int ow, int oh, std::unique_ptr<CanvasRenderer>& painter,
-               std::unique_ptr<CanvasRenderer>& draw) {
+// the window's size changes. The canvas keeps its pixels from frame to frame, so only what changed
+// is drawn again (PartialRedraw) and put on the texture.
+struct SoftwareCanvas {  // what draws into WindowParts::pixels, innermost first
+    std::unique_ptr<SurfaceRenderer> painter;
+    std::unique_ptr<LayerCache> layers;
+    std::unique_ptr<PartialRedraw> redraw;
+};
+
+bool fitCanvas(WindowParts& w, Text& text, int ow, int oh, SoftwareCanvas& sc) {
     const float s = letterbox({float(ow), float(oh)}).scale;
     const int cw = std::max(1, int(std::lround(720 * s)));
     const float scale = float(cw) / 720;  // the one the width gives, so both drawers agree
     const int ch = std::max(1, std::min(int(std::lround(1280 * scale)), std::max(oh, 1)));
     if (w.canvas && w.pixels && cw == w.canvasW && ch == w.canvasH) return true;
-    draw.reset();
-    painter.reset();
+    sc = {};
     if (w.canvas) SDL_DestroyTexture(w.canvas);
     if (w.pixels) SDL_FreeSurface(w.pixels);
     w.canvas = nullptr;
@@ -281,8 +287,9 @@ bool fitCanvas(WindowParts& w, Text& text, int ow, int oh, std::unique_ptr<Canva
     w.pixels = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!w.canvas || !w.pixels) return false;
     SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
-    painter = std::make_unique<SurfaceRenderer>(w.pixels, text, SurfaceRenderer::Limits{}, scale);
-    draw = std::make_unique<LayerCache>(*painter, w.pixels);
+    sc.painter = std::make_unique<SurfaceRenderer>(w.pixels, text, SurfaceRenderer::Limits{}, scale);
+    sc.layers = std::make_unique<LayerCache>(*sc.painter, w.pixels);
+    sc.redraw = std::make_unique<PartialRedraw>(*sc.layers, w.pixels);
     w.canvasW = cw;
     w.canvasH = ch;
     return true;
@@ -328,8 +335,12 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
             rc = 1;
         } else {
             SDL_SetWindowMinimumSize(w.window, 180, 320);
-            std::unique_ptr<CanvasRenderer> painter, draw;
-            if (!w.software) draw = std::make_unique<SdlRenderer>(w.renderer, text);
+            std::unique_ptr<SdlRenderer> gpu;
+            SoftwareCanvas soft;
+            if (!w.software) gpu = std::make_unique<SdlRenderer>(w.renderer, text);
+            auto drawer = [&]() -> CanvasRenderer* {
+                return w.software ? static_cast<CanvasRenderer*>(soft.redraw.get()) : gpu.get();
+            };
             InputRouter input;
             FrameClock clock(eng::SceneTree::kFixedStep, opt.maxStepsPerFrame);
             SDL_StopTextInput();  // SDL starts it by default; only a focused entry wants it
@@ -348,7 +359,7 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                 while (SDL_PollEvent(&e)) {
                     if (e.type == SDL_RENDER_DEVICE_RESET) {
                         // Every texture is gone with the device.
-                        if (draw) draw->dropCaches();
+                        if (CanvasRenderer* draw = drawer()) draw->dropCaches();
                         if (w.canvas) SDL_DestroyTexture(w.canvas);
                         w.canvas = w.software ? nullptr : makeCanvas(w.renderer, false);
                         w.canvasW = w.canvasH = 0;
@@ -366,21 +377,27 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                 bool hidden = (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
                 int ow = 0, oh = 0;
                 if (!hidden) SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-                if (!hidden && w.software && !fitCanvas(w, text, ow, oh, painter, draw)) {
+                if (!hidden && w.software && !fitCanvas(w, text, ow, oh, soft)) {
                     std::fprintf(stderr, "canglan: cannot make the window's canvas: %s\n", SDL_GetError());
                     rc = 1;
                     break;
                 }
+                CanvasRenderer* draw = drawer();
                 if (!hidden && w.canvas && draw) {
                     if (!w.software) SDL_SetRenderTarget(w.renderer, w.canvas);
                     draw->beginFrame();
                     draw->clear(opt.background);
                     tree.draw(*draw);
                     draw->flush();
-                    if (w.software)
-                        SDL_UpdateTexture(w.canvas, nullptr, w.pixels->pixels, w.pixels->pitch);
-                    else
+                    if (w.software) {
+                        const IRect c = soft.redraw->changed();
+                        const SDL_Rect at{c.x, c.y, c.w, c.h};
+                        const auto* from = static_cast<const uint8_t*>(w.pixels->pixels) +
+                                           size_t(c.y) * size_t(w.pixels->pitch) + size_t(c.x) * 4;
+                        if (!c.empty()) SDL_UpdateTexture(w.canvas, &at, from, w.pixels->pitch);
+                    } else {
                         SDL_SetRenderTarget(w.renderer, nullptr);
+                    }
                     SDL_RenderSetClipRect(w.renderer, nullptr);
                     SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(w.renderer, opt.bars.r, opt.bars.g, opt.bars.b, 255);

@@ -16,7 +16,8 @@
 
 namespace eng {
 
-class Image {
+// Shared (ImagePtr) so that a drawer may keep one it is handed until it has drawn it.
+class Image : public std::enable_shared_from_this<Image> {
 public:
     Image() = default;
     Image(int w, int h, Color fill = {0, 0, 0, 0});

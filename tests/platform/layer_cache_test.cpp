@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,37 +14,50 @@
 #include "engine/driver/script_driver.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
+#include "platform/partial_redraw.h"
 #include "platform/surface_renderer.h"
 #include "test_support.h"
 
 namespace plat {
 namespace {
 
-// Two surfaces drawn alike, one straight by SurfaceRenderer, one through a LayerCache in front
-// of it: whatever the cache leaves out, the pixels must come out the same, frame after frame.
-// At a render scale other than 1 both draw the canvas at that size, as a window of another size does.
+// Surfaces drawn alike: one straight by SurfaceRenderer, one through a LayerCache in front of it,
+// and one through a PartialRedraw in front of a LayerCache, which keeps its pixels from frame to
+// frame. Whatever the caches leave out, the pixels must come out the same, frame after frame.
+// At a render scale other than 1 all draw the canvas at that size, as a window of another size does.
 struct Pair {
     std::unique_ptr<Platform> platform = testing::makePlatform();
     const int w, h;
     SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::unique_ptr<SurfaceRenderer> direct, behind;
-    std::unique_ptr<LayerCache> cache;
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::unique_ptr<SurfaceRenderer> direct, behind, underKept;
+    std::unique_ptr<LayerCache> cache, keptCache;
+    std::unique_ptr<PartialRedraw> redraw;
 
-    explicit Pair(float scale = 1) : w(int(std::lround(720 * scale))), h(int(std::lround(1280 * scale))) {
+    explicit Pair(float scale = 1, LayerCache::Limits keptLimits = {})
+        : w(int(std::lround(720 * scale))), h(int(std::lround(1280 * scale))) {
         direct = std::make_unique<SurfaceRenderer>(plain, platform->text(), SurfaceRenderer::Limits{}, scale);
         behind = std::make_unique<SurfaceRenderer>(cached, platform->text(), SurfaceRenderer::Limits{}, scale);
         cache = std::make_unique<LayerCache>(*behind, cached);
+        underKept = std::make_unique<SurfaceRenderer>(kept, platform->text(), SurfaceRenderer::Limits{}, scale);
+        keptCache = std::make_unique<LayerCache>(*underKept, kept, eng::Vec2{720, 1280}, keptLimits);
+        redraw = std::make_unique<PartialRedraw>(*keptCache, kept);
     }
     ~Pair() {
+        redraw.reset();
+        keptCache.reset();
+        underKept.reset();
         cache.reset();
         behind.reset();
         direct.reset();
         SDL_FreeSurface(plain);
         SDL_FreeSurface(cached);
+        SDL_FreeSurface(kept);
     }
     void frame(const std::function<void(CanvasRenderer&)>& draw) {
-        for (CanvasRenderer* r : {static_cast<CanvasRenderer*>(direct.get()), static_cast<CanvasRenderer*>(cache.get())}) {
+        for (CanvasRenderer* r : {static_cast<CanvasRenderer*>(direct.get()), static_cast<CanvasRenderer*>(cache.get()),
+                                  static_cast<CanvasRenderer*>(redraw.get())}) {
             r->beginFrame();
             r->clear({10, 20, 30, 255});
             draw(*r);
@@ -52,14 +66,20 @@ struct Pair {
     }
     // Pixels that differ, with the first of them for the message.
     std::string differences() const {
-        int n = 0, fx = -1, fy = -1;
-        for (int y = 0; y < h; ++y) {
-            const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(plain->pixels) + y * plain->pitch);
-            const auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(cached->pixels) + y * cached->pitch);
-            for (int x = 0; x < w; ++x)
-                if (a[x] != b[x] && n++ == 0) fx = x, fy = y;
+        std::string out;
+        for (auto [name, other] : {std::pair{"cached", cached}, std::pair{"redrawn", kept}}) {
+            int n = 0, fx = -1, fy = -1;
+            for (int y = 0; y < h; ++y) {
+                const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(plain->pixels) + y * plain->pitch);
+                const auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(other->pixels) + y * other->pitch);
+                for (int x = 0; x < w; ++x)
+                    if (a[x] != b[x] && n++ == 0) fx = x, fy = y;
+            }
+            if (n > 0)
+                out += std::string(name) + ": " + std::to_string(n) + " pixels, first at " + std::to_string(fx) + "," +
+                       std::to_string(fy) + "; ";
         }
-        return n == 0 ? "" : std::to_string(n) + " pixels, first at " + std::to_string(fx) + "," + std::to_string(fy);
+        return out;
     }
 };
 
@@ -166,6 +186,35 @@ INSTANTIATE_TEST_SUITE_P(
                  groundedLayer(r, layerA(), 3, {0, 884, 720, 300});
                  r.popClip();
              }},
+        Case{"PicturesThatMoveChangeOrGo",
+             [](eng::Renderer& r, int frame) {
+                 static eng::ImagePtr changing = solidArt(90, 90, {200, 60, 60, 255});
+                 r.drawImage(*backdrop(), {0, 192, 720, 520});
+                 r.drawImage(*art(), {float(40 + frame * 37), 300, 300, 120}, {255, 255, 255, 255}, frame % 2 == 1);
+                 auto& img = const_cast<eng::Image&>(*changing);
+                 img.set(frame * 3, 5, {0, 255, 0, 255});
+                 img.touch();  // the same picture, other pixels
+                 r.drawImage(*changing, {500, 500, 90, 90});
+                 if (frame < 2) r.drawImage(*art(), {200, 600, 150, 60});  // gone from the third frame
+                 r.fillRect({float(frame * 50), 650, 120, 30}, {255, 255, 0, 90});
+             }},
+        Case{"TextThatChangesAndOverlapsThatSwapOrder",
+             [](eng::Renderer& r, int frame) {
+                 r.drawText(frame % 2 ? "9999" : "10000", {300, 100}, 30, {255, 255, 255, 255});
+                 r.drawText("伤害", {300.5f + float(frame), 140}, 24, {255, 200, 80, 255});
+                 const eng::Rect a{100, 800, 200, 200}, b{160, 860, 200, 200};
+                 const eng::Color red{200, 40, 40, 255}, blue{40, 40, 200, 200};
+                 if (frame % 2) {
+                     r.fillRect(a, red);
+                     r.fillRect(b, blue);
+                 } else {
+                     r.fillRect(b, blue);
+                     r.fillRect(a, red);
+                 }
+                 r.pushClip({0, 0, 720, float(1000 + frame * 20)});
+                 r.strokeRect({20, 980, 680, 100}, {230, 190, 90, 255}, 3);
+                 r.popClip();
+             }},
         Case{"LayersInsideALayer",
              [](eng::Renderer& r, int frame) {
                  r.drawCached(layerA(), 1, {0, 0, 720, 400}, {}, [&](eng::Renderer& to) {
@@ -176,11 +225,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Draws, PixelsAreThoseOfTheDrawerAlone) {
-    Pair p;
-    for (int frame = 0; frame < 4; ++frame) {
-        p.frame([&](CanvasRenderer& r) { GetParam().draw(r, frame); });
-        EXPECT_EQ(p.differences(), "") << "frame " << frame;
+    for (float scale : {1.f, 0.75f}) {
+        Pair p(scale);
+        for (int frame = 0; frame < 4; ++frame) {
+            p.frame([&](CanvasRenderer& r) { GetParam().draw(r, frame); });
+            EXPECT_EQ(p.differences(), "") << "scale " << scale << ", frame " << frame;
+        }
     }
+}
+
+// What a frame like the last redraws: nothing; a small picture that moves: the tiles it left and
+// the tiles it came to; a cache that forgot everything: all of it.
+TEST(PartialRedraw, RedrawsOnlyTheTilesWhoseDrawsChanged) {
+    Pair p;
+    float x = 100;
+    const eng::ImagePtr dot = solidArt(20, 20, {255, 0, 0, 255});
+    auto draw = [&](CanvasRenderer& r) {
+        r.fillRect({0, 0, 720, 1280}, kGround);
+        r.drawImage(*backdrop(), {0, 192, 720, 520});
+        groundedLayer(r, layerA(), 1, {0, 884, 720, 300});
+        r.drawImage(*dot, {x, 400, 20, 20});
+        r.drawText("苍岚", {40, 40}, 28, {255, 255, 255, 255});
+    };
+    const auto& c = p.redraw->counters();
+    const uint64_t all = uint64_t(p.redraw->tilesAcross()) * uint64_t(p.redraw->tilesDown());
+    p.frame(draw);
+    EXPECT_EQ(c.tilesRedrawn, all);
+    p.frame(draw);
+    EXPECT_EQ(c.tilesRedrawn, all);
+    EXPECT_TRUE(p.redraw->changed().empty());
+    x = 140;  // from tile 3 across to tile 4, on tiles 12 and 13 down
+    p.frame(draw);
+    EXPECT_EQ(c.tilesRedrawn - all, 4u);
+    const IRect moved = p.redraw->changed();
+    EXPECT_EQ((std::array{moved.x, moved.y, moved.w, moved.h}), (std::array{96, 384, 64, 64}));
+    EXPECT_EQ(p.differences(), "");
+    p.redraw->dropCaches();
+    p.frame(draw);
+    EXPECT_EQ(c.tilesRedrawn - all - 4, all);
+    EXPECT_EQ(c.wholeFrames, 2u);
+    EXPECT_EQ(p.differences(), "");
+}
+
+// A layer the cache behind let go (here by age, between frames that did not need it) is painted
+// again whole when it is next met, and what lies on it is redrawn with it.
+TEST(PartialRedraw, ALayerTheCacheLetGoIsPaintedAgainWhole) {
+    Pair p(1, {/*maxAgeFrames=*/30, /*maxBytes=*/size_t(1) << 30});
+    bool shown = true;
+    auto draw = [&](CanvasRenderer& r) {
+        r.fillRect({0, 0, 720, 1280}, kGround);
+        if (shown) groundedLayer(r, layerA(), 1, {0, 884, 720, 300});
+        r.drawText("英雄", {60, 930}, 28, {255, 246, 220, 255});
+    };
+    p.frame(draw);
+    shown = false;
+    for (int i = 0; i < 120; ++i) p.frame(draw);
+    EXPECT_EQ(p.keptCache->counters().layers, 0u);
+    shown = true;
+    p.frame(draw);
+    EXPECT_EQ(p.differences(), "");
+    p.frame(draw);
+    EXPECT_EQ(p.differences(), "");
+    EXPECT_EQ(p.keptCache->counters().layers, 1u);
 }
 
 TEST(LayerCache, KeepsAnUnchangedLayerAndPaintsAChangedOneAgain) {
@@ -293,11 +399,15 @@ TEST_P(MainScreen, IsDrawnAsItIsWithout) {
             "frames 2\npress 英雄背包格子/0\nframes 1\npress 英雄面板/up\nframes 1\n"
             "select 探索 1\nseconds 3\n");
         ASSERT_EQ(driver.run(fight), 0) << err.str();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 40; ++i) {
             tree.frame();
             p.frame([&](CanvasRenderer& r) { tree.draw(r); });
             EXPECT_EQ(p.differences(), "") << "in a fight, frame " << i;
         }
+        // Most of the screen stands still in a fight.
+        const auto& c = p.redraw->counters();
+        EXPECT_LT(double(c.tilesRedrawn - c.wholeFrames * p.redraw->tilesAcross() * p.redraw->tilesDown()),
+                  0.5 * double(c.frames - c.wholeFrames) * p.redraw->tilesAcross() * p.redraw->tilesDown());
     }
     fs::remove_all(dir);
 }
