@@ -254,8 +254,8 @@ struct Battle {
         shot = plat::Offscreen::create(platform->text(), err, {720, 1280},
                                        drawer == 1 ? plat::OffscreenBackend::SdlSoftware : plat::OffscreenBackend::Surface);
         if (!shot) return false;
-        if (drawer == 2 || drawer == 4) cache = std::make_unique<plat::LayerCache>(shot->renderer(), shot->surface());
-        if (drawer == 2) redraw = std::make_unique<plat::PartialRedraw>(*cache, shot->surface());
+        if (drawer == 2 || drawer == 4) cache = std::make_unique<plat::LayerCache>(static_cast<plat::SurfaceRenderer&>(shot->renderer()));
+        if (drawer == 2) redraw = std::make_unique<plat::PartialRedraw>(*cache);
         if (drawer == 3) {
             const plat::WindowOptions opening;
             small = plat::Offscreen::create(platform->text(), err, {float(opening.width), float(opening.height)},
@@ -263,8 +263,8 @@ struct Battle {
             if (!small) return false;
             smallDrawer = std::make_unique<plat::SurfaceRenderer>(
                 small->surface(), platform->text(), plat::SurfaceRenderer::Limits{}, float(opening.width) / 720);
-            cache = std::make_unique<plat::LayerCache>(*smallDrawer, small->surface());
-            redraw = std::make_unique<plat::PartialRedraw>(*cache, small->surface());
+            cache = std::make_unique<plat::LayerCache>(*smallDrawer);
+            redraw = std::make_unique<plat::PartialRedraw>(*cache);
         }
         std::filesystem::create_directories(dir);
         tree.random().reseed(1);

@@ -1,7 +1,5 @@
 #include "platform/layer_cache.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,27 +9,14 @@ namespace plat {
 
 namespace {
 
-uint32_t argb(eng::Color c) { return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
-
 bool same(const IRect& a, const IRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-uint32_t* rowOf(SDL_Surface* s, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
-}
 
 }  // namespace
 
-LayerCache::LayerCache(CanvasRenderer& inner, SDL_Surface* target, eng::Vec2 canvas)
-    : LayerCache(inner, target, canvas, Limits{}) {}
+LayerCache::LayerCache(PixelRenderer& inner) : LayerCache(inner, Limits{}) {}
 
-LayerCache::LayerCache(CanvasRenderer& inner, SDL_Surface* target, eng::Vec2 canvas, Limits limits)
-    : inner_(inner),
-      target_(target),
-      scale_(canvas.x > 0 ? float(target->w) / canvas.x : 1.f),
-      limits_(limits),
-      clip_({0, 0, target->w, target->h}) {
-    SDL_assert(target->format->format == SDL_PIXELFORMAT_ARGB8888);
-}
+LayerCache::LayerCache(PixelRenderer& inner, Limits limits)
+    : inner_(inner), scale_(inner.scale()), limits_(limits), clip_({0, 0, inner.targetWidth(), inner.targetHeight()}) {}
 
 IRect LayerCache::toTarget(const eng::Rect& r) const {
     return snapRect({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_});
@@ -95,7 +80,7 @@ void LayerCache::evict() {
 // --- Waiting fills ---
 
 void LayerCache::fillNow(const IRect& r, uint32_t argb) {
-    for (int y = r.y; y < r.y + r.h; ++y) px::fillRow(rowOf(target_, y) + r.x, r.w, argb);
+    for (int y = r.y; y < r.y + r.h; ++y) px::fillRow(inner_.targetRow(y) + r.x, r.w, argb);
 }
 
 void LayerCache::wait(const IRect& r, uint32_t argb) {
@@ -131,7 +116,7 @@ void LayerCache::makeWaiting() {
     waiting_.clear();
 }
 
-void LayerCache::clear(eng::Color c) { wait(clip_.canvas(), argb(c)); }
+void LayerCache::clear(eng::Color c) { wait(clip_.canvas(), inner_.pack(c)); }
 
 void LayerCache::fillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0) return;
@@ -141,7 +126,7 @@ void LayerCache::fillRect(const eng::Rect& r, eng::Color c) {
         before(v, false);
         return inner_.fillRect(r, c);
     }
-    wait(v, argb(c));
+    wait(v, inner_.pack(c));
 }
 
 // --- Everything else goes straight on, after the waiting fill ---
@@ -215,7 +200,7 @@ void LayerCache::drawCached(const eng::LayerId& id, uint64_t version, const eng:
     if (layer.version == version && same(layer.area, whole) && same(layer.shown, shown) && !layer.px.empty()) {
         before(shown, true);  // every pixel of it is set again
         for (int y = 0; y < shown.h; ++y)
-            std::memcpy(rowOf(target_, shown.y + y) + shown.x, layer.px.data() + size_t(y) * w, w * 4);
+            std::memcpy(inner_.targetRow(shown.y + y) + shown.x, layer.px.data() + size_t(y) * w, w * 4);
         ++counters_.kept;
         return;
     }
@@ -229,7 +214,7 @@ void LayerCache::drawCached(const eng::LayerId& id, uint64_t version, const eng:
     now.px.resize(w * size_t(shown.h));
     bytes_ += now.px.size() * 4;
     for (int y = 0; y < shown.h; ++y)
-        std::memcpy(now.px.data() + size_t(y) * w, rowOf(target_, shown.y + y) + shown.x, w * 4);
+        std::memcpy(now.px.data() + size_t(y) * w, inner_.targetRow(shown.y + y) + shown.x, w * 4);
     now.version = version;
     now.area = whole;
     now.shown = shown;
@@ -262,7 +247,7 @@ bool LayerCache::putBack(const eng::LayerId& id, uint64_t version, const eng::Re
     before(part, true);
     const size_t w = size_t(shown.w);
     for (int y = part.y; y < part.y + part.h; ++y)
-        std::memcpy(rowOf(target_, y) + part.x,
+        std::memcpy(inner_.targetRow(y) + part.x,
                     layer.px.data() + size_t(y - shown.y) * w + size_t(part.x - shown.x), size_t(part.w) * 4);
     ++counters_.kept;
     return true;

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "platform/canvas_renderer.h"
-
-struct SDL_Surface;
+#include "platform/pixel_renderer.h"
 
 namespace plat {
 
@@ -30,10 +29,10 @@ public:
         size_t layers = 0, bytes = 0;
     };
 
-    // `inner` paints into `target` (ARGB8888), whose size is `canvas` times the render scale.
-    // Both must outlive this.
-    LayerCache(CanvasRenderer& inner, SDL_Surface* target, eng::Vec2 canvas = {720, 1280});
-    LayerCache(CanvasRenderer& inner, SDL_Surface* target, eng::Vec2 canvas, Limits limits);
+    // `inner` paints the pixels this keeps and puts back: its whole target, which it must keep
+    // while this lives (a drawer whose target changes gets a new cache). It must outlive this.
+    explicit LayerCache(PixelRenderer& inner);
+    LayerCache(PixelRenderer& inner, Limits limits);
 
     void beginFrame() override;
     void clear(eng::Color c) override;
@@ -61,6 +60,9 @@ public:
     // that the clip it was kept under showed. False, with nothing drawn, when it is not kept.
     bool putBack(const eng::LayerId& id, uint64_t version, const eng::Rect& area, const IRect& shown);
     IRect targetRect(const eng::Rect& r) const { return toTarget(r); }
+    int targetWidth() const { return inner_.targetWidth(); }
+    int targetHeight() const { return inner_.targetHeight(); }
+    float scale() const { return scale_; }
 
 private:
     struct Layer {
@@ -89,8 +91,7 @@ private:
     bool opaque(const eng::Image& img);
     void evict();
 
-    CanvasRenderer& inner_;
-    SDL_Surface* target_;
+    PixelRenderer& inner_;
     float scale_ = 1;
     Limits limits_;
     ClipStack clip_;

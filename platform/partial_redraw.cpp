@@ -1,7 +1,5 @@
 #include "platform/partial_redraw.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -29,13 +27,14 @@ constexpr uint64_t kTileStart = 0x243f6a8885a308d3ULL;
 
 }  // namespace
 
-PartialRedraw::PartialRedraw(LayerCache& cache, SDL_Surface* target, eng::Vec2 canvas)
+PartialRedraw::PartialRedraw(LayerCache& cache)
     : cache_(cache),
-      target_(target),
-      scale_(canvas.x > 0 ? float(target->w) / canvas.x : 1.f),
-      cols_((target->w + kTile - 1) / kTile),
-      rows_((target->h + kTile - 1) / kTile),
-      clip_({0, 0, target->w, target->h}),
+      w_(cache.targetWidth()),
+      h_(cache.targetHeight()),
+      scale_(cache.scale()),
+      cols_((w_ + kTile - 1) / kTile),
+      rows_((h_ + kTile - 1) / kTile),
+      clip_({0, 0, w_, h_}),
       hash_(size_t(cols_) * size_t(rows_), kTileStart),
       last_(hash_.size(), kTileStart),
       forced_(hash_.size(), 0) {}
@@ -214,7 +213,7 @@ void PartialRedraw::findRects() {
         }
         open_.swap(now);
     }
-    const IRect all{0, 0, target_->w, target_->h};
+    const IRect all{0, 0, w_, h_};
     for (IRect& rect : rects_) rect = rect.intersect(all);
 }
 
@@ -226,7 +225,7 @@ void PartialRedraw::play(const Call& call, const IRect& within) {
             if (same(clip, clip_.canvas()))
                 cache_.clear(call.color);
             else
-                cache_.fillRect({0, 0, float(target_->w) / scale_, float(target_->h) / scale_}, call.color);
+                cache_.fillRect({0, 0, float(w_) / scale_, float(h_) / scale_}, call.color);
             break;
         case Op::Fill: cache_.fillRect(call.rect, call.color); break;
         case Op::Stroke: cache_.strokeRect(call.rect, call.color, call.number); break;
@@ -259,7 +258,7 @@ void PartialRedraw::flush() {
     std::fill(forced_.begin(), forced_.end(), 0);
     changed_ = {};
     if (!rects_.empty()) {
-        int x0 = target_->w, y0 = target_->h, x1 = 0, y1 = 0;
+        int x0 = w_, y0 = h_, x1 = 0, y1 = 0;
         for (const IRect& r : rects_) {
             x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
             x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);

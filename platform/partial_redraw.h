@@ -21,8 +21,6 @@
 #include "platform/canvas_renderer.h"
 #include "platform/layer_cache.h"
 
-struct SDL_Surface;
-
 namespace plat {
 
 class PartialRedraw : public CanvasRenderer {
@@ -35,8 +33,8 @@ public:
         uint64_t calls = 0, callsPlayed = 0;  // recorded; played (once per redrawn rectangle they meet)
     };
 
-    // `cache` draws into `target`, whose size is `canvas` times the render scale. Both outlive this.
-    PartialRedraw(LayerCache& cache, SDL_Surface* target, eng::Vec2 canvas = {720, 1280});
+    // `cache` must outlive this, its drawer's target too.
+    explicit PartialRedraw(LayerCache& cache);
     ~PartialRedraw() override;
 
     void beginFrame() override;
@@ -85,7 +83,7 @@ private:
     void findRects();
 
     LayerCache& cache_;
-    SDL_Surface* target_;
+    int w_ = 0, h_ = 0;  // of the target
     float scale_ = 1;
     int cols_ = 0, rows_ = 0;
     ClipStack clip_;

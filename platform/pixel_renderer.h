@@ -45,6 +45,8 @@ public:
     float scale() const { return scale_; }
     int targetWidth() const { return w_; }
     int targetHeight() const { return h_; }
+    // Row y of the pixels drawn into (a target row, counted from the band's top when it is one).
+    uint32_t* targetRow(int y) const { return row(y); }
     uint32_t pack(eng::Color c) const;
 
 protected:

@@ -288,8 +288,8 @@ bool fitCanvas(WindowParts& w, Text& text, int ow, int oh, SoftwareCanvas& sc) {
     if (!w.canvas || !w.pixels) return false;
     SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
     sc.painter = std::make_unique<SurfaceRenderer>(w.pixels, text, SurfaceRenderer::Limits{}, scale);
-    sc.layers = std::make_unique<LayerCache>(*sc.painter, w.pixels);
-    sc.redraw = std::make_unique<PartialRedraw>(*sc.layers, w.pixels);
+    sc.layers = std::make_unique<LayerCache>(*sc.painter);
+    sc.redraw = std::make_unique<PartialRedraw>(*sc.layers);
     w.canvasW = cw;
     w.canvasH = ch;
     return true;

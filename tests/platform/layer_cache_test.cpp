@@ -39,10 +39,10 @@ struct Pair {
         : w(int(std::lround(720 * scale))), h(int(std::lround(1280 * scale))) {
         direct = std::make_unique<SurfaceRenderer>(plain, platform->text(), SurfaceRenderer::Limits{}, scale);
         behind = std::make_unique<SurfaceRenderer>(cached, platform->text(), SurfaceRenderer::Limits{}, scale);
-        cache = std::make_unique<LayerCache>(*behind, cached);
+        cache = std::make_unique<LayerCache>(*behind);
         underKept = std::make_unique<SurfaceRenderer>(kept, platform->text(), SurfaceRenderer::Limits{}, scale);
-        keptCache = std::make_unique<LayerCache>(*underKept, kept, eng::Vec2{720, 1280}, keptLimits);
-        redraw = std::make_unique<PartialRedraw>(*keptCache, kept);
+        keptCache = std::make_unique<LayerCache>(*underKept, keptLimits);
+        redraw = std::make_unique<PartialRedraw>(*keptCache);
     }
     ~Pair() {
         redraw.reset();
@@ -331,7 +331,7 @@ TEST(LayerCache, ALayerNotDrawnForAWhileIsDropped) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     {
         SurfaceRenderer inner(s, platform->text());
-        LayerCache cache(inner, s, {720, 1280}, {/*maxAgeFrames=*/30, /*maxBytes=*/size_t(1) << 30});
+        LayerCache cache(inner, {/*maxAgeFrames=*/30, /*maxBytes=*/size_t(1) << 30});
         const eng::Rect at{0, 0, 100, 100};
         cache.beginFrame();
         cache.drawCached(layerA(), 1, at, {}, [&](eng::Renderer& to) { to.fillRect(at, {1, 2, 3, 255}); });
