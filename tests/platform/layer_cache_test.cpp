@@ -234,6 +234,40 @@ TEST_P(Draws, PixelsAreThoseOfTheDrawerAlone) {
     }
 }
 
+// The browser's drawer writes R,G,B,A bytes: the caches in front of such a drawer (here one with no
+// text of its own) must leave its pixels as they are too.
+class RgbaDrawer : public PixelRenderer {
+public:
+    RgbaDrawer(int w, int h, float scale) : PixelRenderer(Order::Rgba, Limits{}), px(size_t(w) * size_t(h)) {
+        setTarget(px.data(), w, h, size_t(w) * 4, scale);
+    }
+    void drawText(std::string_view, eng::Vec2, int, eng::Color, float) override {}
+    eng::Vec2 measureText(std::string_view text, int size, float wrapWidth) override {
+        return eng::estimateText(text, size, wrapWidth);
+    }
+    std::vector<uint32_t> px;
+};
+
+TEST_P(Draws, PixelsAreThoseOfTheDrawerAloneInTheBrowsersByteOrder) {
+    for (float scale : {1.f, 0.75f}) {
+        const int w = int(std::lround(720 * scale)), h = int(std::lround(1280 * scale));
+        RgbaDrawer direct(w, h, scale), behind(w, h, scale);
+        LayerCache cache(behind);
+        PartialRedraw redraw(cache);
+        for (int frame = 0; frame < 4; ++frame) {
+            for (CanvasRenderer* r : {static_cast<CanvasRenderer*>(&direct), static_cast<CanvasRenderer*>(&redraw)}) {
+                r->beginFrame();
+                r->clear({10, 20, 30, 255});
+                GetParam().draw(*r, frame);
+                r->flush();
+            }
+            size_t differ = 0;
+            for (size_t i = 0; i < direct.px.size(); ++i) differ += direct.px[i] != behind.px[i];
+            EXPECT_EQ(differ, 0u) << "scale " << scale << ", frame " << frame;
+        }
+    }
+}
+
 // What a frame like the last redraws: nothing; a small picture that moves: the tiles it left and
 // the tiles it came to; a cache that forgot everything: all of it.
 TEST(PartialRedraw, RedrawsOnlyTheTilesWhoseDrawsChanged) {
