@@ -104,6 +104,28 @@ void BM_BattleFrame3v4Paced(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame3v4Paced)->Arg(16667)->Arg(1000)->Arg(200)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same frame with every cache emptied before it (64 MB written between frames): what the
+// frame's working set costs to bring back, without the machine's load or the processor's sleep
+// states in the figure. Where this goes is where a paced frame's time goes.
+void BM_BattleFrame3v4Cold(benchmark::State& state) {
+    Fight f;
+    std::vector<uint64_t> sweep(size_t(64) << 17);
+    uint64_t k = 0;
+    std::vector<double> us;
+    for (auto _ : state) {
+        for (uint64_t& v : sweep) v = ++k;
+        benchmark::DoNotOptimize(sweep.data());
+        auto t0 = std::chrono::steady_clock::now();
+        f.tree.frame();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(took);
+        us.push_back(took * 1e6);
+    }
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) state.counters["median_us"] = us[us.size() / 2];
+}
+BENCHMARK(BM_BattleFrame3v4Cold)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
