@@ -11,6 +11,9 @@ void FieldTable::add(std::string name, std::function<Json()> get, std::function<
             f.set = std::move(set);
             return;
         }
+    // Most objects enter a handful of fields as they are made (enemies and damage figures every
+    // second): one allocation for them, not one per doubling.
+    if (fields_.capacity() == 0) fields_.reserve(8);
     fields_.push_back({std::move(name), std::move(get), std::move(set)});
 }
 

@@ -1,15 +1,31 @@
 #pragma once
 // Per-frame timing for --stats: one line per frame, "FRAME WORK_US [DRAW_US]". The tree times its
 // own frames and draws, so the headless loop, the script driver and the window all report alike.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace eng {
 
 class FrameStats {
 public:
+    // A monotonic time in µs for the frame and draw timings. In the browser, performance.now()
+    // itself (see web/clock_library.js): steady_clock gets there too, through clock_gettime and a
+    // timespec, which only adds to every read, and half of two reads lands inside the timed frame.
+    static double nowUs() {
+#ifdef __EMSCRIPTEN__
+        return emscripten_get_now() * 1000.0;
+#else
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
+    }
+
     // Opens (truncates) the file; none and a reason when it cannot be written.
     static std::unique_ptr<FrameStats> open(const std::string& path, std::string& error);
     // Writes to a stream the caller keeps open (tests).
@@ -26,6 +42,12 @@ public:
 
 private:
     void writePending();
+    void writeBuffer();
+
+    // Lines are gathered here and handed to the stream a few hundred at a time.
+    static constexpr size_t kLineMax = 700;  // a line with two figures of any size (%.2f of a double: 313)
+    char buf_[8192];
+    size_t used_ = 0;
 
     std::FILE* out_;
     bool owns_;

@@ -17,6 +17,7 @@ namespace eng {
 class SceneTree;
 class Renderer;
 class Control;
+class Area;
 
 class Node {
 public:
@@ -80,6 +81,9 @@ public:
     // Layout and hit tests ask this of every child each frame; cheaper than a dynamic_cast.
     virtual Control* asControl() { return nullptr; }
     virtual const Control* asControl() const { return nullptr; }
+    // The tree asks this of every node that enters or leaves play; a failing dynamic_cast walks
+    // the type's bases, and in the browser's build compares their names.
+    virtual Area* asArea() { return nullptr; }
     virtual std::optional<std::string> shownText() const { return std::nullopt; }
     FieldTable& fields();
     const FieldTable* fieldsIfAny() const { return fields_.get(); }

@@ -3,7 +3,6 @@
 #include <csignal>
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/frame_stats.h"
 #include "engine/gfx/renderer.h"
@@ -80,18 +79,18 @@ bool SceneTree::quitSignalled() { return gQuitSignalled != 0; }
 void SceneTree::queueRemoval(Node* n) { removals_.push_back(Ref<Node>(n)); }
 
 void SceneTree::nodeEntered(Node* n) {
-    if (auto* a = dynamic_cast<Area*>(n)) areas_.push_back(a);
+    if (Area* a = n->asArea()) areas_.push_back(a);
 }
 
 void SceneTree::nodeExited(Node* n) {
-    if (auto* a = dynamic_cast<Area*>(n)) {
+    if (Area* a = n->asArea()) {
         std::erase(areas_, a);
         std::erase_if(overlapping_, [a](auto& p) { return p.first == a || p.second == a; });
     }
 }
 
 void SceneTree::frame(double dt, int fixedSteps) {
-    const auto started = stats_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const double started = stats_ ? FrameStats::nowUs() : 0;
     if (quitSignalled()) quit_ = true;
     for (int i = 0; i < fixedSteps; ++i) fixedStep(kFixedStep);
     auto update = [dt](Node* n) { n->update(dt); };
@@ -113,7 +112,7 @@ void SceneTree::frame(double dt, int fixedSteps) {
     audio_->advance(dt);
     time_ += dt;
     if (stats_)
-        stats_->frameDone(frames_, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+        stats_->frameDone(frames_, FrameStats::nowUs() - started);
     ++frames_;
 }
 
@@ -185,9 +184,9 @@ struct DrawPass {
 }  // namespace
 
 void SceneTree::draw(Renderer& r) {
-    const auto started = stats_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const double started = stats_ ? FrameStats::nowUs() : 0;
     drawScene(r);
-    if (stats_) stats_->drawDone(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+    if (stats_) stats_->drawDone(FrameStats::nowUs() - started);
 }
 
 void SceneTree::drawScene(Renderer& r) {

@@ -24,26 +24,37 @@ public:
 
     void disconnect(int id) {
         for (auto& s : slots_)
+            if (s.id == id) {
+                // A receiver may disconnect itself: inside an emit its function is only marked,
+                // and goes when the emit ends.
+                if (depth_ > 0)
+                    s.gone = true;
+                else
+                    s.fn = nullptr;
+            }
+        for (auto& s : added_)
             if (s.id == id) s.fn = nullptr;
     }
 
     void emit(Args... args) {
-        // Receivers connected during emit wait for the next emit.
+        // Receivers connected during emit wait for the next emit, in added_: slots_ neither grows
+        // nor shrinks until the outermost emit ends, so a receiver runs where it is stored
+        // (copying each std::function to call it was dear, in the browser's build above all).
         const size_t n = slots_.size();
-        ++depth_;
+        Depth d{*this};  // a receiver that throws still ends the emit
         for (size_t i = 0; i < n; ++i) {
-            if (!slots_[i].fn) continue;
-            if (slots_[i].owned && slots_[i].owner.expired()) continue;
-            auto fn = slots_[i].fn;  // a receiver may disconnect itself
-            fn(args...);
+            Slot& s = slots_[i];
+            if (s.gone || !s.fn) continue;
+            if (s.owned && s.owner.expired()) continue;
+            s.fn(args...);
         }
-        if (--depth_ == 0) compact();
     }
 
     size_t receiverCount() const {
         size_t c = 0;
-        for (auto& s : slots_)
-            if (s.fn && !(s.owned && s.owner.expired())) ++c;
+        for (const auto* list : {&slots_, &added_})
+            for (auto& s : *list)
+                if (s.fn && !s.gone && !(s.owned && s.owner.expired())) ++c;
         return c;
     }
 
@@ -53,15 +64,27 @@ private:
         Fn fn;
         WeakLife owner;
         bool owned;
+        bool gone = false;  // disconnected during an emit
+    };
+    struct Depth {
+        Signal& s;
+        explicit Depth(Signal& sig) : s(sig) { ++s.depth_; }
+        ~Depth() {
+            if (--s.depth_ == 0) s.compact();
+        }
     };
     int add(Fn fn, WeakLife owner, bool owned) {
-        slots_.push_back(Slot{++nextId_, std::move(fn), std::move(owner), owned});
+        (depth_ > 0 ? added_ : slots_).push_back(Slot{++nextId_, std::move(fn), std::move(owner), owned});
         return nextId_;
     }
     void compact() {
-        std::erase_if(slots_, [](const Slot& s) { return !s.fn || (s.owned && s.owner.expired()); });
+        std::erase_if(slots_, [](const Slot& s) { return s.gone || !s.fn || (s.owned && s.owner.expired()); });
+        if (added_.empty()) return;
+        for (Slot& s : added_) slots_.push_back(std::move(s));
+        added_.clear();
     }
     std::vector<Slot> slots_;
+    std::vector<Slot> added_;  // connected during an emit
     int nextId_ = 0;
     int depth_ = 0;
 };

@@ -222,9 +222,20 @@ ScriptDriver::~ScriptDriver() { tree_.events.disconnect(subscription_); }
 void ScriptDriver::addCommand(std::string name, Command handler) { commands_[std::move(name)] = std::move(handler); }
 
 void ScriptDriver::onEvent(const std::string& kind, const std::string& text) {
-    out_ << '@' << tree_.frameCount() << ' ' << kind;
-    if (!text.empty()) out_ << ' ' << text;
-    out_ << '\n';
+    // One write a line, the number by to_chars: several events a second in battle, each inside its
+    // frame, and a stream's number formatting is dear (in the browser's C++ library, snprintf).
+    eventLine_.clear();
+    eventLine_ += '@';
+    char number[24];
+    eventLine_.append(number, std::to_chars(number, number + sizeof number, tree_.frameCount()).ptr);
+    eventLine_ += ' ';
+    eventLine_ += kind;
+    if (!text.empty()) {
+        eventLine_ += ' ';
+        eventLine_ += text;
+    }
+    eventLine_ += '\n';
+    out_.write(eventLine_.data(), std::streamsize(eventLine_.size()));
     if (kind == "quit") quitSeen_ = true;
     if (!keepEvents_) return;
     events_.push_back({tree_.frameCount(), kind, text});

@@ -92,6 +92,7 @@ private:
     std::map<std::string, Command> commands_;
 
     int line_ = 0;
+    std::string eventLine_;  // scratch for onEvent
     bool failed_ = false;
     bool quitSeen_ = false;
     bool keepEvents_ = true;  // false once no later line of the script checks events

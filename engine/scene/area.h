@@ -15,6 +15,7 @@ public:
     Rect globalShape() const;
     bool overlaps(const Area& o) const { return globalShape().intersects(o.globalShape()); }
     const char* typeName() const override { return "Area"; }
+    Area* asArea() override { return this; }
 };
 
 }  // namespace eng

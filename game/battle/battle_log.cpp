@@ -28,7 +28,13 @@ void BattleLog::onExit() {
 
 BattleStatusLine::BattleStatusLine(GameState& state) : eng::Label("显示战斗状态"), state_(state) {}
 
-void BattleStatusLine::update(double) { text = state_.Hero.战斗状态 ? "当前状态：战斗中" : "当前状态：空闲"; }
+void BattleStatusLine::update(double) {
+    // Written only when the state flips: assigning the same text every frame was a copy a frame.
+    const bool fighting = state_.Hero.战斗状态;
+    if (shown_ && *shown_ == fighting) return;
+    shown_ = fighting;
+    text = fighting ? "当前状态：战斗中" : "当前状态：空闲";
+}
 
 std::unique_ptr<BattleLog> buildBattleLog(GameState& state) {
     auto log = std::make_unique<BattleLog>(state);

@@ -3,6 +3,7 @@
 // (显示战斗状态). The log is the one listener of 战斗信息 of Hero; the status line follows the
 // battle flag every frame. Neither keeps anything beyond the text it shows.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/controls.h"
@@ -37,6 +38,7 @@ public:
 
 private:
     GameState& state_;
+    std::optional<bool> shown_;  // the state the text says
 };
 
 // The two elements as the main scene places them, under the battlefield.

@@ -13,8 +13,11 @@
 namespace game {
 
 namespace {
-constexpr const char* kOver = "over";
-constexpr const char* kIdle = "idle";
+// Views, not C strings: the state is compared several times a step, and against a view the
+// lengths decide first, with no strlen and no library call.
+constexpr std::string_view kOver = "over";
+constexpr std::string_view kIdle = "idle";
+constexpr std::string_view kAttack1 = "attack1", kAttack2 = "attack2";
 
 eng::Json refJson(const eng::Node* n) { return n ? eng::Json(n->path()) : eng::Json(); }
 }  // namespace
@@ -238,7 +241,7 @@ void EnemyActor::_on_body_animation_finished() {
         std::erase_if(list, [this](const ActorRef<EnemyActor>& r) { return r.node() == this; });
         listed_ = false;
         queueFree();
-    } else if (AnimatedState == "attack1" || AnimatedState == "attack2") {
+    } else if (AnimatedState == kAttack1 || AnimatedState == kAttack2) {
         AnimatedState = kIdle;
     }
 }

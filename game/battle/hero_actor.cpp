@@ -13,8 +13,9 @@
 namespace game {
 
 namespace {
-constexpr const char* kIdle = "idle";
-constexpr const char* kOver = "over";
+// Views: the state is compared several times a step (see enemy_actor.cpp).
+constexpr std::string_view kIdle = "idle";
+constexpr std::string_view kOver = "over";
 constexpr double kFlashTime = 0.15;  // seconds the body stays tinted red after a loss
 const eng::Color kFlashTint{255, 90, 90, 255};
 const eng::Color kNoTint{255, 255, 255, 255};
@@ -327,7 +328,7 @@ std::unique_ptr<HeroActor> buildHeroActor(GameState& state, int code, HeroLooks&
     const eng::Vec2 body{0, -51};
     a->身体动画 = a->make<eng::AnimatedSprite>("身体动画", looks.body(code));
     a->身体动画->position = body;
-    a->身体动画->play(kIdle);
+    a->身体动画->play(std::string(kIdle));
     a->身体动画->animationFinished.connect(a->life(), [a] { a->_on_身体动画_animation_finished(); });
 
     auto effect = [a](const char* name, eng::SpriteFramesPtr frames, eng::Vec2 at) {

@@ -13,20 +13,20 @@
 #include "game/save/save_folder.h"
 #include "game/save/save_set.h"
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
 
 namespace game {
 
 namespace {
 
 constexpr int k幻灵剑主 = 11;
-constexpr const char* kHomeStage = "起源之地";
 constexpr const char* kEnemyGroup = "敌人";
 constexpr const char* kSwordRecordFile = "hljz.cfg";  // Auto's file of the 幻灵剑主 record
 constexpr double kLightPeriod = 2.0;                   // seconds between light projectiles
 constexpr double kSwordPeriod = 3.0;                   // seconds between sword projectiles
 constexpr float kProjectileScale = 1.4f;               // drawn a little larger than painted, to read on a phone
 
-bool fighting(const GameState& s) { return s.EnemyState.当前关卡 != kHomeStage && s.Hero.战斗状态; }
+bool fighting(const GameState& s) { return !isHomeStage(s.EnemyState.当前关卡) && s.Hero.战斗状态; }
 
 Record* swordRecord(GameState& s) {
     RecordPtr* r = s.Hero.record(k幻灵剑主);

@@ -122,7 +122,7 @@ eng::Json targetJson(const ActorRef<EnemyActor>& t) { return t.node() ? eng::Jso
 
 void controlSoulTimer(const GameState& state, eng::Timer& timer, int soulIndex, bool bond) {
     const bool enchanted = soulEnchanted(state, soulIndex);
-    const bool home = state.EnemyState.当前关卡 == kHomeStage;
+    const bool home = isHomeStage(state.EnemyState.当前关卡);
     if (enchanted && !home) {
         if (timer.isStopped() && state.Hero.战斗状态 && bond) timer.start();
     } else {

@@ -46,7 +46,8 @@ const StarKeys& starKeys() {
 
 // --- The ten files ---
 
-void writeHeroData(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeHeroData(const GameState& s, Sink& f) {
     f.set("Hero", "icon", s.HeroLattice.GetHeroIcon);
     f.set("Hero", "data1", *s.Hero.托尔斯);
     f.set("Hero", "data2", *s.Hero.赛博夜影);
@@ -61,7 +62,8 @@ void readHeroData(GameState& s, FieldReader& in) {
     in.record("Hero", "data4", s.Hero.光神);
 }
 
-void writeItems(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeItems(const GameState& s, Sink& f) {
     f.set("wup", "icon", s.Wup.物品背包);
     f.set("wup", "num", s.Wup.物品数量);
 }
@@ -70,7 +72,8 @@ void readItems(GameState& s, FieldReader& in) {
     in.counts("wup", "num", s.Wup.物品数量);
 }
 
-void writeSouls(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeSouls(const GameState& s, Sink& f) {
     const ShouhunGlobal& h = s.Shouhundata;
     f.set("cw", "icon", h.ImageIcon);
     f.set("cw", "data1", h.兽魂的伤害总和);
@@ -99,10 +102,12 @@ void readSouls(GameState& s, FieldReader& in) {
     in.integer("cw", "data10", h.可装备的兽魂数量);
 }
 
-void writeStages(const GameState& s, SaveSink& f) { f.set("level", "data", s.EnemyState.关卡信息); }
+template <class Sink>
+void writeStages(const GameState& s, Sink& f) { f.set("level", "data", s.EnemyState.关卡信息); }
 void readStages(GameState& s, FieldReader& in) { in.texts("level", "data", s.EnemyState.关卡信息); }
 
-void writeCurrency(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeCurrency(const GameState& s, Sink& f) {
     f.set("ramb", "h", s.HeroData.红宝石数量);
     f.set("ramb", "j", s.HeroData.金石);
 }
@@ -111,16 +116,20 @@ void readCurrency(GameState& s, FieldReader& in) {
     in.integer("ramb", "j", s.HeroData.金石);
 }
 
-void writeTemperLock(const GameState& s, SaveSink& f) { f.set("hero", "upbutton", s.HeroData.锁定淬炼); }
+template <class Sink>
+void writeTemperLock(const GameState& s, Sink& f) { f.set("hero", "upbutton", s.HeroData.锁定淬炼); }
 void readTemperLock(GameState& s, FieldReader& in) { in.boolean("hero", "upbutton", s.HeroData.锁定淬炼); }
 
-void write影王(const GameState& s, SaveSink& f) { f.set("heros", "yw", *s.Hero.影王); }
+template <class Sink>
+void write影王(const GameState& s, Sink& f) { f.set("heros", "yw", *s.Hero.影王); }
 void read影王(GameState& s, FieldReader& in) { in.record("heros", "yw", s.Hero.影王); }
 
-void write幻灵剑主(const GameState& s, SaveSink& f) { f.set("heros", "yw", *s.Hero.幻灵剑主); }
+template <class Sink>
+void write幻灵剑主(const GameState& s, Sink& f) { f.set("heros", "yw", *s.Hero.幻灵剑主); }
 void read幻灵剑主(GameState& s, FieldReader& in) { in.record("heros", "yw", s.Hero.幻灵剑主); }
 
-void writeBonds(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeBonds(const GameState& s, Sink& f) {
     f.set("heros", "jb", s.HeroData.幻灵剑主羁绊);
     f.set("heros", "jb2", s.HeroData.光神羁绊);
 }
@@ -129,7 +138,8 @@ void readBonds(GameState& s, FieldReader& in) {
     in.boolean("heros", "jb2", s.HeroData.光神羁绊);
 }
 
-void writeStarLevels(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeStarLevels(const GameState& s, Sink& f) {
     const StarKeys& t = starKeys();
     for (size_t i = 0; i < kStarKeySouls.size(); ++i) f.set("shouhundata", t.keys[i], s.Shouhundata.souls[t.souls[i]].星等);
 }
@@ -139,16 +149,16 @@ void readStarLevels(GameState& s, FieldReader& in) {
 }
 
 constexpr std::array<SaveFile, 10> kFiles{{
-    {"HeroData.cfg", writeHeroData, readHeroData},
-    {"wupdata.cfg", writeItems, readItems},
-    {"cwdata.cgf", writeSouls, readSouls},
-    {"level.cfg", writeStages, readStages},
-    {"Rambs.cfg", writeCurrency, readCurrency},
-    {"upbuttons.cfg", writeTemperLock, readTemperLock},
-    {"ywcd.cfg", write影王, read影王},
-    {"hljz.cfg", write幻灵剑主, read幻灵剑主},
-    {"ywcdss.cfg", writeBonds, readBonds},
-    {"shatasup.cfg", writeStarLevels, readStarLevels},
+    {"HeroData.cfg", writeHeroData<SaveSink>, readHeroData, writeHeroData<ByteSink>},
+    {"wupdata.cfg", writeItems<SaveSink>, readItems, writeItems<ByteSink>},
+    {"cwdata.cgf", writeSouls<SaveSink>, readSouls, writeSouls<ByteSink>},
+    {"level.cfg", writeStages<SaveSink>, readStages, writeStages<ByteSink>},
+    {"Rambs.cfg", writeCurrency<SaveSink>, readCurrency, writeCurrency<ByteSink>},
+    {"upbuttons.cfg", writeTemperLock<SaveSink>, readTemperLock, writeTemperLock<ByteSink>},
+    {"ywcd.cfg", write影王<SaveSink>, read影王, write影王<ByteSink>},
+    {"hljz.cfg", write幻灵剑主<SaveSink>, read幻灵剑主, write幻灵剑主<ByteSink>},
+    {"ywcdss.cfg", writeBonds<SaveSink>, readBonds, writeBonds<ByteSink>},
+    {"shatasup.cfg", writeStarLevels<SaveSink>, readStarLevels, writeStarLevels<ByteSink>},
 }};
 
 constexpr const char* kMembershipFile = "huiydatas.cfg";

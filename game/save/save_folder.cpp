@@ -201,7 +201,7 @@ bool SaveFolder::unchanged(std::string_view name, std::string_view fingerprint) 
         fingerprints_.clear();  // a failed write is tried again by the next commit of its file
         return false;
     }
-    auto it = fingerprints_.find(std::string(name));
+    auto it = fingerprints_.find(name);
     return it != fingerprints_.end() && it->second == fingerprint;
 }
 

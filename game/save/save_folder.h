@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <mutex>
@@ -133,8 +134,14 @@ private:
     bool background_;
     bool deferred_ = false;  // background without a thread: written by writePending()
 
+    // Looked up by a file's name as a view, with no string made for it (every half second a file).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     // Main thread only.
-    std::unordered_map<std::string, std::string> fingerprints_;
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> fingerprints_;
     uint64_t seenFailures_ = 0;
     uint64_t unchangedSkips_ = 0;
     uint64_t generation_ = 0;

@@ -12,27 +12,32 @@ using Kind = Icon::Kind;
 
 constexpr int k九尾灵狐 = 12, k白羽空灵使 = 2;
 
-void writeOwnedHeroes(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeOwnedHeroes(const GameState& s, Sink& f) {
     f.set("herolattice", "icon", s.HeroLattice.GetHeroIcon);
 }
 void readOwnedHeroes(GameState& s, FieldReader& in) {
     in.icons("herolattice", "icon", Kind::Hero, s.HeroLattice.GetHeroIcon);
 }
 
-void writeCounts(const GameState& s, SaveSink& f) { f.set("wupdata", "num", s.Wup.物品数量); }
+template <class Sink>
+void writeCounts(const GameState& s, Sink& f) { f.set("wupdata", "num", s.Wup.物品数量); }
 void readCounts(GameState& s, FieldReader& in) {
     in.counts("wupdata", "num", s.Wup.物品数量);
     for (int64_t& n : s.Wup.物品数量)
         if (n < 0) n = 0;
 }
 
-void writeBag(const GameState& s, SaveSink& f) { f.set("wupdata", "wup", s.Wup.物品背包); }
+template <class Sink>
+void writeBag(const GameState& s, Sink& f) { f.set("wupdata", "wup", s.Wup.物品背包); }
 void readBag(GameState& s, FieldReader& in) { in.icons("wupdata", "wup", Kind::Item, s.Wup.物品背包); }
 
-void writeOwnedSouls(const GameState& s, SaveSink& f) { f.set("shouhun", "res", s.Shouhundata.ImageIcon); }
+template <class Sink>
+void writeOwnedSouls(const GameState& s, Sink& f) { f.set("shouhun", "res", s.Shouhundata.ImageIcon); }
 void readOwnedSouls(GameState& s, FieldReader& in) { in.icons("shouhun", "res", Kind::Soul, s.Shouhundata.ImageIcon); }
 
-void writeCurrency(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeCurrency(const GameState& s, Sink& f) {
     f.set("baos", "num1", s.HeroData.红宝石数量);
     f.set("baos2", "num2", s.HeroData.金石);
 }
@@ -41,10 +46,12 @@ void readCurrency(GameState& s, FieldReader& in) {
     in.integer("baos2", "num2", s.HeroData.金石);
 }
 
-void writeStages(const GameState& s, SaveSink& f) { f.set("gq", "names", s.EnemyState.关卡信息); }
+template <class Sink>
+void writeStages(const GameState& s, Sink& f) { f.set("gq", "names", s.EnemyState.关卡信息); }
 void readStages(GameState& s, FieldReader& in) { in.texts("gq", "names", s.EnemyState.关卡信息); }
 
-void writeEquipped(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeEquipped(const GameState& s, Sink& f) {
     f.set("shouhun", "num", s.Shouhundata.可装备的兽魂数量);
     f.set("shouhun", "icons", s.Shouhundata.已上架的兽魂);
 }
@@ -53,7 +60,8 @@ void readEquipped(GameState& s, FieldReader& in) {
     in.icons("shouhun", "icons", Kind::Soul, s.Shouhundata.已上架的兽魂);
 }
 
-void writeSoulUpgrades(const GameState& s, SaveSink& f) {
+template <class Sink>
+void writeSoulUpgrades(const GameState& s, Sink& f) {
     const ShouhunGlobal& h = s.Shouhundata;
     f.set("data", "huli", *h.souls[k九尾灵狐].当前);
     f.set("data", "huli2", h.souls[k九尾灵狐].星等);
@@ -72,19 +80,20 @@ void readSoulUpgrades(GameState& s, FieldReader& in) {
     h.添加兽魂属性();
 }
 
-void writeHealThreshold(const GameState& s, SaveSink& f) { f.set("add", "hp", s.AddHp.加血百分比); }
+template <class Sink>
+void writeHealThreshold(const GameState& s, Sink& f) { f.set("add", "hp", s.AddHp.加血百分比); }
 void readHealThreshold(GameState& s, FieldReader& in) { in.real("add", "hp", s.AddHp.加血百分比); }
 
 constexpr std::array<SaveFile, 9> kFiles{{
-    {"herolattice.cfg", writeOwnedHeroes, readOwnedHeroes},
-    {"allwup.cfg", writeCounts, readCounts},
-    {"allwupicon.cfg", writeBag, readBag},
-    {"allshouhun.cfg", writeOwnedSouls, readOwnedSouls},
-    {"herobaos.cfg", writeCurrency, readCurrency},
-    {"save_gq.cfg", writeStages, readStages},
-    {"shouhundatas.cfg", writeEquipped, readEquipped},
-    {"shouhunj.cfg", writeSoulUpgrades, readSoulUpgrades},
-    {"shouhunssj.cfg", writeHealThreshold, readHealThreshold},
+    {"herolattice.cfg", writeOwnedHeroes<SaveSink>, readOwnedHeroes, writeOwnedHeroes<ByteSink>},
+    {"allwup.cfg", writeCounts<SaveSink>, readCounts, writeCounts<ByteSink>},
+    {"allwupicon.cfg", writeBag<SaveSink>, readBag, writeBag<ByteSink>},
+    {"allshouhun.cfg", writeOwnedSouls<SaveSink>, readOwnedSouls, writeOwnedSouls<ByteSink>},
+    {"herobaos.cfg", writeCurrency<SaveSink>, readCurrency, writeCurrency<ByteSink>},
+    {"save_gq.cfg", writeStages<SaveSink>, readStages, writeStages<ByteSink>},
+    {"shouhundatas.cfg", writeEquipped<SaveSink>, readEquipped, writeEquipped<ByteSink>},
+    {"shouhunj.cfg", writeSoulUpgrades<SaveSink>, readSoulUpgrades, writeSoulUpgrades<ByteSink>},
+    {"shouhunssj.cfg", writeHealThreshold<SaveSink>, readHealThreshold, writeHealThreshold<ByteSink>},
 }};
 
 }  // namespace

@@ -78,7 +78,7 @@ StageTitle::StageTitle() : eng::Label("显示标题", kHomeStage) {
 }
 
 void StageTitle::update(double) {
-    if (StageMenu* menu = 探索.get(); menu && !menu->item_text.empty()) text = menu->item_text;
+    if (StageMenu* menu = 探索.get(); menu && !menu->item_text.empty() && text != menu->item_text) text = menu->item_text;
 }
 
 // --- Stop exploring ---

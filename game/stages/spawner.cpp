@@ -112,7 +112,11 @@ void EnemySpawner::showWave() {
     // The label reads the bar itself, so the two never disagree: the boss's wave fills it.
     const int64_t value = static_cast<int64_t>(进度条->value());
     const int64_t top = static_cast<int64_t>(进度条->maxValue);
+    // Made again only when a figure moved: this runs at every spawn tick.
+    if (shownWave_ && shownWave_->first == value && shownWave_->second == top && waveText_->text == shownText_) return;
     waveText_->text = "首领进度 " + std::to_string(value) + "/" + std::to_string(top);
+    shownWave_ = {value, top};
+    shownText_ = waveText_->text;
 }
 
 std::unique_ptr<EnemySpawner> build敌人位置(GameState& state) {

@@ -5,7 +5,9 @@
 // after the last wave, and once the boss is gone the unlock of the next stage through the menu.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -60,6 +62,8 @@ private:
 
     GameState& state_;
     eng::Label* waveText_ = nullptr;
+    std::optional<std::pair<int64_t, int64_t>> shownWave_;  // the figures waveText_ was made from
+    std::string shownText_;
 };
 
 // The spawner as the main scene places it: three markers on the right half of the field, the

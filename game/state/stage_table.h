@@ -17,6 +17,9 @@ namespace game {
 struct EnemyStateGlobal;
 
 inline constexpr const char* kHomeStage = "起源之地";
+// For the checks made every frame: a view's length is known, so another stage's name is told
+// apart by its length alone, without the library call a comparison with a C string makes.
+inline bool isHomeStage(std::string_view stage) { return stage == std::string_view(kHomeStage); }
 
 struct StageRow {
     int level;                            // the number in the menu entry, and the level key

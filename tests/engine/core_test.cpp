@@ -2,6 +2,8 @@
 // animations, areas and the controls' kept values.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,55 @@ TEST(SignalTest, ReceiversRunInsideEmitInOrderAndRemovedOwnersAreSkipped) {
     sig.emit(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"first 2", "last 2"}));
     EXPECT_EQ(sig.receiverCount(), 2u);
+}
+
+// Receivers run where they are stored, so what they do to the signal while it emits must not move
+// or destroy them under their own feet: a receiver that disconnects itself keeps running (its
+// captures stay alive to the end), one that connects many more (the list would grow and move)
+// keeps running, the new ones wait for the next emit, and a nested emit sees the same receivers.
+TEST(SignalTest, ReceiversChangingTheSignalDuringEmitKeepRunningAndTakeEffectNextTime) {
+    Signal<int> sig;
+    std::vector<std::string> seen;
+    int selfId = 0;
+    auto tag = std::make_shared<std::string>("self");  // only the receiver holds it
+    selfId = sig.connect([&, tag](int v) {
+        sig.disconnect(selfId);
+        seen.push_back(*tag + " " + std::to_string(v));  // after disconnecting: still alive
+    });
+    std::weak_ptr<std::string> tagAlive = tag;
+    tag.reset();
+    bool grown = false;
+    sig.connect([&](int v) {
+        if (v == 1 && !grown) {
+            grown = true;
+            for (int i = 0; i < 64; ++i) sig.connect([&seen, i](int w) {
+                if (i == 63) seen.push_back("late " + std::to_string(w));
+            });
+        }
+        if (v == 1) sig.emit(10);  // nested: neither the late ones nor the gone one
+        seen.push_back("grower " + std::to_string(v));
+    });
+    EXPECT_EQ(sig.receiverCount(), 2u);
+    sig.emit(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"self 1", "grower 10", "grower 1"}));
+    EXPECT_TRUE(tagAlive.expired()) << "a disconnected receiver goes once the emit is over";
+    EXPECT_EQ(sig.receiverCount(), 65u);
+    seen.clear();
+    sig.emit(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"grower 2", "late 2"}));
+
+    // A receiver that throws ends the emit; the signal works as before afterwards.
+    Signal<> thrower;
+    int calls = 0;
+    thrower.connect([&] {
+        ++calls;
+        thrower.connect([&] { ++calls; });
+        if (calls == 1) throw std::runtime_error("boom");
+    });
+    EXPECT_THROW(thrower.emit(), std::runtime_error);
+    thrower.emit();  // the first receiver (connecting a third) and the one connected while it threw
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(thrower.receiverCount(), 3u);
 }
 
 TEST_F(TreeTest, AnimationAskedAgainRunsOnAndAFinishedOneReportsOnce) {

@@ -3,7 +3,9 @@
 // and play again. And the per-frame timing lines of --stats.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,35 @@ TEST_F(WorkTest, StatsWriteALinePerFrameWithTheDrawsThatFollowedIt) {
         EXPECT_GE(wa, 0);
         EXPECT_GE(wb, 0);
     }
+    std::fclose(f);
+}
+
+// The stats write their figures themselves, not through printf: they must read as "%.2f" does,
+// for everything a time can be and beyond, and lines gathered past the buffer's size must all get
+// out, in order.
+TEST_F(WorkTest, StatsFiguresReadAsPrintfWritesThem) {
+    const double figures[] = {0,         0.004,   0.005,  0.125,     0.375,      1.005,  2.675,     9.995,
+                              12.5,      99.999,  1e6 / 3, 123456.784, 1e14 + 0.25, 1e15,   1e300,     -0.5,
+                              -1234.5,   std::numeric_limits<double>::infinity()};
+    std::string want;
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    {
+        FrameStats stats(f);
+        uint64_t frame = 0;
+        std::vector<double> all(std::begin(figures), std::end(figures));
+        for (int k = 0; k < 20000; ++k) all.push_back(k / 1000.0);  // every thousandth: each half
+        for (int round = 0; round < 3; ++round)  // several times the buffer
+            for (double v : all) {
+                char line[1024];
+                const double draw = std::fabs(v) / 7;  // a draw's time is never negative
+                std::snprintf(line, sizeof line, "%llu %.2f %.2f\n", (unsigned long long)frame, v, draw);
+                want += line;
+                stats.frameDone(frame++, v);
+                stats.drawDone(draw);
+            }
+    }
+    EXPECT_EQ(readAll(f), want);
     std::fclose(f);
 }
 
