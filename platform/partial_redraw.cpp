@@ -1,7 +1,7 @@
 #include "platform/partial_redraw.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <functional>
 
 namespace plat {
@@ -12,7 +12,11 @@ uint64_t mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0xff51afd7ed558ccdULL;
     return h ^ (h >> 33);
 }
-uint64_t mix(uint64_t h, float v) { return mix(h, uint64_t(std::bit_cast<uint32_t>(v))); }
+uint64_t mix(uint64_t h, float v) {
+    uint32_t bits;  // no std::bit_cast in the browser build's C++ library
+    std::memcpy(&bits, &v, sizeof bits);
+    return mix(h, uint64_t(bits));
+}
 uint64_t mix(uint64_t h, eng::Color c) {
     return mix(h, uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24);
 }
@@ -139,7 +143,7 @@ void PartialRedraw::drawText(std::string_view text, eng::Vec2 topLeft, int size,
     call.textAt = text_.size();
     call.textLength = text.size();
     text_.append(text);
-    const uint64_t key = mix(mix(mix(mix(mix(0, std::hash<std::string_view>{}(text)), call.rect), uint64_t(size)), c),
+    const uint64_t key = mix(mix(mix(mix(mix(0, uint64_t(std::hash<std::string_view>{}(text))), call.rect), uint64_t(size)), c),
                              wrapWidth);
     record(std::move(call), key);
 }
