@@ -1,7 +1,7 @@
 #include "platform/partial_redraw.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <functional>
 
 namespace plat {
@@ -12,7 +12,11 @@ uint64_t mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0xff51afd7ed558ccdULL;
     return h ^ (h >> 33);
 }
-uint64_t mix(uint64_t h, float v) { return mix(h, uint64_t(std::bit_cast<uint32_t>(v))); }
+uint64_t mix(uint64_t h, float v) {
+    uint32_t bits;  // no std::bit_cast in the browser build's C++ library
+    std::memcpy(&bits, &v, sizeof bits);
+    return mix(h, uint64_t(bits));
+}
 uint64_t mix(uint64_t h, eng::Color c) {
     return mix(h, uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24);
 }
@@ -84,40 +88,35 @@ void PartialRedraw::clear(eng::Color c) {
     record(std::move(call), mix(0, c));
 }
 
-void PartialRedraw::fillRect(const eng::Rect& r, eng::Color c) {
-    if (c.a == 0) return;
-    Call call(Op::Fill);
+PartialRedraw::Call PartialRedraw::inside(Op op, const eng::Rect& r, eng::Color c) const {
+    Call call(op);
     call.clip = clip_.current();
     call.bounds = call.clip.intersect(snapRect({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}));
-    if (call.bounds.empty()) return;
     call.rect = r;
     call.color = c;
-    record(std::move(call), mix(mix(0, r), c));
+    return call;
+}
+
+void PartialRedraw::fillRect(const eng::Rect& r, eng::Color c) {
+    if (c.a == 0) return;
+    Call call = inside(Op::Fill, r, c);
+    if (!call.bounds.empty()) record(std::move(call), mix(mix(0, r), c));
 }
 
 void PartialRedraw::strokeRect(const eng::Rect& r, eng::Color c, float width) {
     if (c.a == 0) return;
-    Call call(Op::Stroke);
-    call.clip = clip_.current();
-    call.bounds = call.clip.intersect(snapRect({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}));
-    if (call.bounds.empty()) return;
-    call.rect = r;
-    call.color = c;
+    Call call = inside(Op::Stroke, r, c);
     call.number = width;
-    record(std::move(call), mix(mix(mix(0, r), c), width));
+    if (!call.bounds.empty()) record(std::move(call), mix(mix(mix(0, r), c), width));
 }
 
 void PartialRedraw::drawImage(const eng::Image& img, const eng::Rect& dst, eng::Color tint, bool flipH) {
     if (img.empty() || tint.a == 0) return;
-    Call call(Op::Image);
-    call.clip = clip_.current();
-    call.bounds = call.clip.intersect(snapRect({dst.x * scale_, dst.y * scale_, dst.w * scale_, dst.h * scale_}));
+    Call call = inside(Op::Image, dst, tint);
     if (call.bounds.empty()) return;
     // Played after the caller has let go of it, perhaps; a picture nobody shares is copied.
     call.image = img.weak_from_this().lock();
     if (!call.image) call.image = std::make_shared<const eng::Image>(img);
-    call.rect = dst;
-    call.color = tint;
     call.flip = flipH;
     record(std::move(call), mix(mix(mix(mix(mix(0, img.id()), img.version()), dst), tint), uint64_t(flipH)));
 }
@@ -139,7 +138,7 @@ void PartialRedraw::drawText(std::string_view text, eng::Vec2 topLeft, int size,
     call.textAt = text_.size();
     call.textLength = text.size();
     text_.append(text);
-    const uint64_t key = mix(mix(mix(mix(mix(0, std::hash<std::string_view>{}(text)), call.rect), uint64_t(size)), c),
+    const uint64_t key = mix(mix(mix(mix(mix(0, uint64_t(std::hash<std::string_view>{}(text))), call.rect), uint64_t(size)), c),
                              wrapWidth);
     record(std::move(call), key);
 }

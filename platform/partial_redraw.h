@@ -77,6 +77,7 @@ private:
         const eng::LayerId* layer = nullptr;
         uint64_t version = 0;
     };
+    Call inside(Op op, const eng::Rect& r, eng::Color c) const;  // drawn in r, under the clip
     void record(Call&& call, uint64_t key);
     void pushTarget(const IRect& r);  // a target rectangle as the cache's clip
     void play(const Call& call, const IRect& within);

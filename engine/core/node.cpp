@@ -40,6 +40,9 @@ void Node::moveChild(Node* c, size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + long(index), std::move(owned));
+    if (tree_)
+        for (unsigned k = 0; k < kWorkKinds; ++k)
+            if (c->subtreeWork_[k] != 0) tree_->workChanged(Work(k));
     childrenChanged();
 }
 
@@ -79,6 +82,9 @@ std::unique_ptr<Node> Node::detach() {
     std::unique_ptr<Node> owned = std::move(*it);
     sib.erase(it);
     parent_->addSubtreeWork(subtreeWork_, -1);
+    // Also a subtree with no work left may hold nodes the tree's lists still keep.
+    if (tree_)
+        for (unsigned k = 0; k < kWorkKinds; ++k) tree_->workChanged(Work(k));
     parent_->childrenChanged();
     if (tree_) exitTree();
     parent_ = nullptr;
@@ -90,12 +96,18 @@ void Node::setHasWork(Work w, bool on) {
     if (bool(ownWork_ & bit) == on) return;
     ownWork_ = on ? uint8_t(ownWork_ | bit) : uint8_t(ownWork_ & ~bit);
     for (Node* n = this; n; n = n->parent_) n->subtreeWork_[w] += on ? 1u : uint32_t(-1);
+    // The tree's list keeps a node that stops working (a walk skips it), so only one that starts
+    // and is not in it changes the list.
+    if (on && tree_ && !tree_->listed(this, w)) tree_->workChanged(w);
 }
 
 void Node::addSubtreeWork(const uint32_t (&delta)[kWorkKinds], int sign) {
     if ((delta[0] | delta[1] | delta[2] | delta[3]) == 0) return;
     for (Node* n = this; n; n = n->parent_)
         for (unsigned k = 0; k < kWorkKinds; ++k) n->subtreeWork_[k] += sign > 0 ? delta[k] : uint32_t(-delta[k]);
+    if (tree_)
+        for (unsigned k = 0; k < kWorkKinds; ++k)
+            if (delta[k] != 0) tree_->workChanged(Work(k));
 }
 
 void Node::enterTree(SceneTree* t) {

@@ -137,6 +137,7 @@ private:
     std::vector<std::string> groups_;
     LifeToken life_;
     std::unique_ptr<FieldTable> fields_;
+    uint32_t listed_[kWorkKinds] = {};  // the tree's work list this node is in, per kind (none: 0)
 };
 
 // A reference that never owns: none once the node is gone.

@@ -94,9 +94,9 @@ void SceneTree::frame(double dt, int fixedSteps) {
     if (quitSignalled()) quit_ = true;
     for (int i = 0; i < fixedSteps; ++i) fixedStep(kFixedStep);
     auto update = [dt](Node* n) { n->update(dt); };
-    walkWork(root_.get(), Node::kUpdateWork, update);
+    walkWork(Node::kUpdateWork, update);
     auto tick = [dt](Node* n) { n->tickTimer(dt, false); };
-    walkWork(root_.get(), Node::kFrameTimerWork, tick);
+    walkWork(Node::kFrameTimerWork, tick);
     flushRemovals();
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);
@@ -116,11 +116,20 @@ void SceneTree::frame(double dt, int fixedSteps) {
     ++frames_;
 }
 
+void SceneTree::collectWork(Node* n, Node::Work w, std::vector<Node*>& out, uint32_t generation) {
+    if (n->subtreeWork(w) == 0) return;
+    if (n->hasWork(w)) {
+        out.push_back(n);
+        n->listed_[w] = generation;
+    }
+    for (const auto& c : n->children()) collectWork(c.get(), w, out, generation);
+}
+
 void SceneTree::fixedStep(double dt) {
     auto tick = [dt](Node* n) { n->tickTimer(dt, true); };
-    walkWork(root_.get(), Node::kFixedTimerWork, tick);
+    walkWork(Node::kFixedTimerWork, tick);
     auto fixed = [dt](Node* n) { n->fixedUpdate(dt); };
-    walkWork(root_.get(), Node::kFixedWork, fixed);
+    walkWork(Node::kFixedWork, fixed);
     testOverlaps();
 }
 

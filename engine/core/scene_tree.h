@@ -108,6 +108,11 @@ public:
     void queueRemoval(Node* n);
     void nodeEntered(Node* n);
     void nodeExited(Node* n);
+    // Which nodes have work of a kind, or where they sit, may have changed.
+    void workChanged(Node::Work w) { ++work_[w].version; }
+    bool listed(const Node* n, Node::Work w) const {
+        return work_[w].builtFor == work_[w].version && n->listed_[w] == work_[w].generation;
+    }
 
     // Visit every node under `from` in tree order.
     template <class F>
@@ -122,19 +127,47 @@ public:
 private:
     void fixedStep(double dt);
     void drawScene(Renderer& r);
-    // Tree order, skipping subtrees with no work of that kind; children added during the walk
-    // are visited in it, as a full walk would.
+    // Every node with work of a kind, in tree order, the way a walk of the tree that skips
+    // subtrees without that work meets them; children added during the walk are visited in it,
+    // as in a full walk. The nodes are kept in a list while nothing moves, so a frame like the
+    // last touches only them and not the nodes between; the first change a visit makes hands the
+    // rest of the pass to the walk of the tree, from just after that node.
     template <class F>
-    static void walkWork(Node* n, Node::Work w, F& f) {
-        if (n->subtreeWork(w) != 0) walkWorkIn(n, w, f);
+    void walkWork(Node::Work w, F& f) {
+        WorkList& list = work_[w];
+        if (list.builtFor != list.version) {
+            list.nodes.clear();
+            ++list.generation;
+            collectWork(root_.get(), w, list.nodes, list.generation);
+            list.builtFor = list.version;
+        }
+        const uint64_t version = list.version;
+        for (size_t i = 0; i < list.nodes.size(); ++i) {
+            Node* n = list.nodes[i];
+            if (!n->hasWork(w)) continue;  // stopped since the list was made
+            f(n);
+            if (list.version != version) return walkWorkAfter(n, w, f);
+        }
+    }
+    // The rest of a walk of the tree after n's own visit: n's children, then what follows n.
+    template <class F>
+    void walkWorkAfter(Node* n, Node::Work w, F& f) {
+        walkWorkChildren(n, 0, w, f);
+        for (Node* c = n; c != root_.get() && c->parent(); c = c->parent())
+            walkWorkChildren(c->parent(), c->indexInParent() + 1, w, f);
     }
     template <class F>
     static void walkWorkIn(Node* n, Node::Work w, F& f) {
         if (n->hasWork(w)) f(n);
+        walkWorkChildren(n, 0, w, f);
+    }
+    template <class F>
+    static void walkWorkChildren(Node* n, size_t from, Node::Work w, F& f) {
         const auto& kids = n->children();  // read again each step: f may add children
-        for (size_t i = 0; i < kids.size(); ++i)
+        for (size_t i = from; i < kids.size(); ++i)
             if (Node* c = kids[i].get(); c->subtreeWork(w) != 0) walkWorkIn(c, w, f);
     }
+    static void collectWork(Node* n, Node::Work w, std::vector<Node*>& out, uint32_t generation);
     void flushRemovals();
     void testOverlaps();
     void dispatch(PointerEvent e);
@@ -156,6 +189,12 @@ private:
     std::map<std::string, StreamPtr> sounds_;
     Context* context_ = nullptr;
 
+    struct WorkList {
+        std::vector<Node*> nodes;
+        uint64_t version = 1, builtFor = 0;
+        uint32_t generation = 0;  // of the nodes' listed_ marks
+    };
+    WorkList work_[Node::kWorkKinds];
     std::vector<Ref<Node>> removals_;
     std::vector<Area*> areas_;
     std::vector<std::pair<const Area*, const Area*>> overlapping_;

@@ -89,16 +89,39 @@ mergeInto(LibraryManager.library, {
 
   // --- The picture ----------------------------------------------------------------------------
 
-  // The RGBA canvas onto the page's <canvas id="canvas">.
-  canglan_present: function (ptr, w, h) {
-    var c = Module.canglanCanvas || (Module.canglanCanvas = document.getElementById('canvas'));
-    if (!c) return;
+  // The RGBA canvas onto the page's <canvas id="canvas">: the part (x, y, cw, ch) that changed,
+  // or all of it when the canvas is new or the browser may have let its pixels go (a lost and
+  // restored context, a page shown again).
+  canglan_present: function (ptr, w, h, x, y, cw, ch) {
+    var c = Module.canglanCanvas;
+    if (!c) {
+      c = Module.canglanCanvas = document.getElementById('canvas');
+      if (!c) return;
+      var whole = function () { Module.canglanPresentWhole = true; };
+      c.addEventListener('contextrestored', whole);
+      document.addEventListener('visibilitychange', whole);
+      Module.canglanPresentWhole = true;
+      // For the browser test: bytes of the page's canvas that are not the last frame drawn.
+      Module.canglanPresentedDiffers = function () {
+        var p = Module.canglanLastPresent, got = Module.canglanCanvasCtx.getImageData(0, 0, p.w, p.h).data, n = 0;
+        for (var i = 0; i < got.length; ++i) n += got[i] !== HEAPU8[p.ptr + i] ? 1 : 0;
+        return n;
+      };
+    }
+    Module.canglanLastPresent = {ptr: ptr, w: w, h: h};
     if (c.width !== w || c.height !== h) {
       c.width = w;
       c.height = h;
+      Module.canglanPresentWhole = true;
     }
     var ctx = Module.canglanCanvasCtx || (Module.canglanCanvasCtx = c.getContext('2d', {alpha: false}));
-    ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h), 0, 0);
+    var all = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h);
+    if (Module.canglanPresentWhole) {
+      Module.canglanPresentWhole = false;
+      ctx.putImageData(all, 0, 0);
+    } else if (cw > 0 && ch > 0) {
+      ctx.putImageData(all, 0, 0, x, y, cw, ch);
+    }
   },
 
   // A script's `shot NAME`: the picture as a PNG data URL in Module.canglanShots[NAME], with the

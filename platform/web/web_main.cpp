@@ -32,12 +32,14 @@
 #include "game/save/auto_save.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
+#include "platform/layer_cache.h"
+#include "platform/partial_redraw.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_renderer.h"
 #include "platform/web/web_text.h"
 
 extern "C" {
-void canglan_present(const uint32_t* pixels, int w, int h);
+void canglan_present(const uint32_t* pixels, int w, int h, int x, int y, int cw, int ch);
 void canglan_shot(const char* name, const uint32_t* pixels, int w, int h, const int* boxes, int count);
 void canglan_saves_mount(const char* dir);
 void canglan_saves_sync(double frame);
@@ -191,10 +193,15 @@ private:
         tree_.draw(r);
     }
 
+    // Only what changed is drawn again, and only that part of the page's canvas is replaced.
     void draw() {
         if (--turnsToScaleCheck_ <= 0) fitScale();
-        drawInto(renderer_);
-        canglan_present(renderer_.pixels(), renderer_.width(), renderer_.height());
+        redraw_->beginFrame();
+        redraw_->clear({0, 0, 0, 255});
+        tree_.draw(*redraw_);
+        redraw_->flush();
+        const plat::IRect c = redraw_->changed();
+        canglan_present(renderer_.pixels(), renderer_.width(), renderer_.height(), c.x, c.y, c.w, c.h);
     }
 
     // As many pixels as the screen shows the canvas with (from its CSS size and the density).
@@ -207,6 +214,13 @@ private:
             s = plat::web::renderScale(w * emscripten_get_device_pixel_ratio(), 720, kMaxRenderScale);
         }
         renderer_.setScale(s);
+        if (!redraw_ || renderer_.width() != drawnW_ || renderer_.height() != drawnH_) {  // a new buffer
+            redraw_.reset();
+            layers_ = std::make_unique<plat::LayerCache>(renderer_);
+            redraw_ = std::make_unique<plat::PartialRedraw>(*layers_);
+            drawnW_ = renderer_.width();
+            drawnH_ = renderer_.height();
+        }
     }
 
     void turn() {
@@ -317,6 +331,9 @@ private:
     eng::SceneTree tree_;
     plat::web::WebText text_;
     plat::web::WebRenderer renderer_;
+    std::unique_ptr<plat::LayerCache> layers_;  // in front of renderer_
+    std::unique_ptr<plat::PartialRedraw> redraw_;
+    int drawnW_ = 0, drawnH_ = 0;
     std::unique_ptr<plat::web::WebRenderer> shotRenderer_;
     int turnsToScaleCheck_ = 0;
     std::unique_ptr<eng::FrameStats> stats_;

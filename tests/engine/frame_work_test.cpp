@@ -82,6 +82,37 @@ TEST_F(WorkTest, IdleSubtreesAreSkippedYetNodesAddedAnywhereRunInTreeOrder) {
     EXPECT_EQ(take(), (std::vector<std::string>{"fixed deep", "frame deep"}));
 }
 
+// Frames that change nothing reuse the tree's list of nodes with work; a change made during a
+// pass hands the rest of it to the walk of the tree, which must go on from just after the node
+// that made it, and the next frame's list must hold what was added.
+TEST_F(WorkTest, AKeptListGoesOnFromTheNodeThatChangedIt) {
+    using Log = std::vector<std::string>;
+    auto* a = scene->make<Journal>("a", &log);
+    auto* b = scene->make<Node>("mid")->make<Journal>("b", &log);
+    scene->make<Journal>("c", &log);
+    tree.frame();
+    tree.frame();
+    take();
+    tree.frame();
+    EXPECT_EQ(take(), (Log{"fixed a", "fixed b", "fixed c", "frame a", "frame b", "frame c"}));
+    b->onFixed = [&] {
+        b->make<Journal>("b1", &log);  // after b: in this pass
+        a->make<Journal>("a1", &log);  // before b: from the next pass
+    };
+    tree.frame();
+    EXPECT_EQ(take(), (Log{"fixed a", "fixed b", "fixed b1", "fixed c", "frame a", "frame a1", "frame b", "frame b1",
+                           "frame c"}));
+    tree.frame();
+    EXPECT_EQ(take(), (Log{"fixed a", "fixed a1", "fixed b", "fixed b1", "fixed c", "frame a", "frame a1", "frame b",
+                           "frame b1", "frame c"}));
+    // Taken out between frames: gone from the list, and nothing of it is visited.
+    scene->child("mid")->queueFree();
+    tree.frame();
+    take();
+    tree.frame();
+    EXPECT_EQ(take(), (Log{"fixed a", "fixed a1", "fixed c", "frame a", "frame a1", "frame c"}));
+}
+
 TEST_F(WorkTest, TimersCountOnlyWhileRunningAndOneStartedInsideAPassTicksInIt) {
     tree.frame();  // the scene node itself is seen to have no work
     auto* first = scene->make<Timer>("first", 1.0 / 60, /*oneShot=*/true, /*autostart=*/true);

@@ -196,6 +196,10 @@ check(bossAt >= 0, 'a boss wave: the boss is on the field between 41 and 46 s af
 const numbers = first.lines.filter((l) => /^-?[0-9]+(\.[0-9]+)?$/.test(l)).map(Number);
 const [heroLevel, gold, potions] = numbers.slice(-3);
 check(heroLevel > 1 && gold > 0, 'the hero levelled up and gold was counted', `Lv ${heroLevel}, 金石 ${gold}, 血瓶 ${potions}`);
+// The canvas gets only the parts of each frame that changed: what it shows must be the whole of
+// the last frame drawn.
+const presentedDiffer = await first.page.evaluate(() => Module.canglanPresentedDiffers());
+check(presentedDiffer === 0, 'the page\'s canvas shows the whole of the last frame drawn', `${presentedDiffer} bytes differ`);
 console.log(`page load to the login screen: ${first.loginAt} ms`);
 if (first.work) console.log(`frame work: ${(first.work.ms / first.work.frames * 1000).toFixed(1)} µs a frame over ${first.work.frames} frames`);
 
