@@ -582,7 +582,10 @@ void ScrollArea::setScroll(Vec2 s) {
 }
 
 void ScrollArea::update(double) {
-    setScroll(scroll_);  // content may have shrunk
+    // Content may have shrunk under the view; at the top-left it cannot be under it, and nothing
+    // need be measured (most areas, most frames).
+    if (scroll_.x == 0 && scroll_.y == 0 && applied_.x == 0 && applied_.y == 0) return;
+    setScroll(scroll_);
 }
 
 void ScrollArea::draw(Renderer& r) {
