@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace eng {
 
 namespace {
+thread_local const std::string* tRunningJob = nullptr;  // the job this thread is running
 uint32_t pack(Color c) {
     return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
 }
@@ -156,6 +158,7 @@ ImageStore::~ImageStore() {
 
 void ImageStore::put(const std::string& key, ImagePtr img) {
     std::lock_guard lock(mutex_);
+    if (!tRunningJob) ++madeOutsideJobs_;
     putLocked(key, std::move(img));
     evictLocked(key);
 }
@@ -167,6 +170,7 @@ ImagePtr ImageStore::putNew(const std::string& key, ImagePtr img) {
         it->second.used = ++clock_;
         return it->second.img;
     }
+    if (!tRunningJob) ++madeOutsideJobs_;
     putLocked(key, img);
     evictLocked(key);
     return img;
@@ -197,6 +201,7 @@ void ImageStore::eraseLocked(const std::string& key) {
 
 void ImageStore::putGroup(const std::string& group, const Batch& pictures) {
     std::lock_guard lock(mutex_);
+    if (!tRunningJob) ++madeOutsideJobs_;
     ++generations_[group];
     if (auto g = groups_.find(group); g != groups_.end())
         for (const std::string& key : std::vector<std::string>(g->second)) eraseLocked(key);
@@ -289,6 +294,11 @@ bool ImageStore::has(const std::string& key) const {
     return images_.count(key) != 0;
 }
 
+uint64_t ImageStore::madeOutsideJobs() const {
+    std::lock_guard lock(mutex_);
+    return madeOutsideJobs_;
+}
+
 size_t ImageStore::size() const {
     std::lock_guard lock(mutex_);
     return images_.size();
@@ -351,7 +361,9 @@ void ImageStore::prepare(const std::string& name, std::function<void(ImageStore&
 
 void ImageStore::runJob(Job& job, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
+    const std::string* outer = std::exchange(tRunningJob, &job.name);
     job.run(*this);
+    tRunningJob = outer;
     lock.lock();
     jobs_[job.name] = false;
     changed_.notify_all();
@@ -369,6 +381,7 @@ void ImageStore::helperLoop() {
 }
 
 void ImageStore::finish(const std::string& name) {
+    if (tRunningJob && *tRunningJob == name) return;  // the job itself: its pictures are its own
     std::unique_lock lock(mutex_);
     auto it = jobs_.find(name);
     if (it == jobs_.end() || !it->second) return;

@@ -99,6 +99,9 @@ public:
     bool has(const std::string& key) const;
     size_t size() const;
     size_t bytes() const;  // pixel bytes held
+    // How many pictures (or groups) were put by code outside a prepared job: those painted where
+    // they were first needed, often inside a frame.
+    uint64_t madeOutsideJobs() const;
     void setBudget(size_t bytes);
     size_t budget() const;
     // Pictures whose keys start with prefix are never dropped for the budget: a small, bounded set
@@ -114,7 +117,8 @@ public:
     // job makes pictures and puts them here (putNew, putGroup); it must not touch game state.
     void prepare(const std::string& name, std::function<void(ImageStore&)> job);
     // The job of that name has run when this returns: one still queued runs here and now, one
-    // running is waited for; any other name returns at once.
+    // running is waited for; any other name returns at once, and so does the job's own name
+    // inside the job (what it asks for, it makes).
     void finish(const std::string& name);
     void finishAll();
     // Runs the oldest queued job here; false when none is queued. A program without threads (the
@@ -146,6 +150,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> groups_;  // group: its keys in put order
     mutable uint64_t clock_ = 0;
     size_t bytes_ = 0;
+    uint64_t madeOutsideJobs_ = 0;
     size_t budget_ = kDefaultBudget;
     std::vector<std::string> kept_;  // prefixes never dropped
     struct Made {

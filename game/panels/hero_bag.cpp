@@ -8,6 +8,7 @@
 #include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
 #include "game/panels/hero_panel.h"
+#include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
 
 namespace game {
@@ -17,15 +18,6 @@ namespace {
 constexpr float kCellSize = 90;
 constexpr float kPictureInset = 5;
 
-// A picture kept in the store under `key`, made by `make` the first time.
-template <class F>
-eng::ImagePtr cached(eng::ImageStore& store, const std::string& key, F&& make) {
-    if (eng::ImagePtr img = store.get(key)) return img;
-    eng::ImagePtr img = make();
-    store.put(key, img);
-    return img;
-}
-
 // The glow's pulse: the ring at a few strengths, brightest in the middle of the cycle.
 eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
     static constexpr float kStrength[] = {0.55f, 0.75f, 0.9f, 1.0f, 0.9f, 0.75f};
@@ -34,7 +26,7 @@ eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
     anim.fps = 8;
     anim.loop = true;
     for (size_t i = 0; i < std::size(kStrength); ++i) {
-        anim.frames.push_back(cached(store, "glow/hero-bag:" + std::to_string(i), [&] {
+        anim.frames.push_back(cachedArt(store, "glow/hero-bag:" + std::to_string(i), [&] {
             eng::ImagePtr ring = art::makeGlowRing(int(kCellSize + 34), eng::Color::rgb(0xffd860));
             auto img = std::make_shared<eng::Image>(*ring);
             uint32_t* px = img->pixels();
@@ -49,7 +41,26 @@ eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
     return frames;
 }
 
+struct CellLooks {
+    eng::ImagePtr open, empty;
+    eng::SpriteFramesPtr pulse;
+};
+
+// The looks come from the picture store, so they are made once per game.
+CellLooks cellLooks(eng::ImageStore& store) {
+    const int n = int(kCellSize);
+    CellLooks looks;
+    looks.open = cachedArt(store, "ui/hero-cell", [n] { return art::makePanel(n, n); });
+    looks.empty = cachedArt(store, "ui/hero-cell-empty", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
+    });
+    looks.pulse = glowFrames(store);
+    return looks;
+}
+
 }  // namespace
+
+void prepareHeroBagArt(eng::ImageStore& store) { cellLooks(store); }
 
 // --- The grid -----------------------------------------------------------------------------------
 
@@ -75,18 +86,11 @@ void HeroBagGrid::onEnter() {
 }
 
 void HeroBagGrid::dress() {
-    // The looks come from the tree's picture store, so they are made once per game.
-    eng::ImageStore& store = tree()->images();
-    const int n = int(kCellSize);
-    eng::ImagePtr open = cached(store, "ui/hero-cell", [n] { return art::makePanel(n, n); });
-    eng::ImagePtr empty = cached(store, "ui/hero-cell-empty", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
-    });
-    eng::SpriteFramesPtr pulse = glowFrames(store);
+    const CellLooks looks = cellLooks(tree()->images());
     for (size_t i = 0; i < cells_.size(); ++i) {
-        if (!cells_[i]->normal) cells_[i]->normal = open;
-        if (!cells_[i]->disabledImage) cells_[i]->disabledImage = empty;
-        if (glows_[i] && !glows_[i]->frames) glows_[i]->frames = pulse;
+        if (!cells_[i]->normal) cells_[i]->normal = looks.open;
+        if (!cells_[i]->disabledImage) cells_[i]->disabledImage = looks.empty;
+        if (glows_[i] && !glows_[i]->frames) glows_[i]->frames = looks.pulse;
     }
 }
 

@@ -53,5 +53,7 @@ private:
 
 // The grid with its cells, as the hero tab of the main screen shows it.
 std::unique_ptr<eng::Node> build英雄背包格子(GameState& state);
+// The cells' pictures, made into the store ahead of the grid.
+void prepareHeroBagArt(eng::ImageStore& store);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/art/ui.h"
 #include "game/panels/item_panel.h"
 #include "game/state/item_catalogue.h"
+#include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
 
 namespace game {
@@ -33,15 +34,20 @@ constexpr ItemLook kLooks[Icon::kItemCount] = {
     {art::ItemShape::Book, eng::Color::rgb(0x3a9ae8)},    // water
 };
 
-template <class F>
-eng::ImagePtr cached(eng::ImageStore& store, const std::string& key, F&& make) {
-    if (eng::ImagePtr img = store.get(key)) return img;
-    eng::ImagePtr img = make();
-    store.put(key, img);
-    return img;
+struct SlotLooks {
+    eng::ImagePtr open, empty;
+};
+
+SlotLooks slotLooks(eng::ImageStore& store) {
+    const int n = int(kSlotSize);
+    return {cachedArt(store, "ui/item-slot", [n] { return art::makePanel(n, n); }),
+            cachedArt(store, "ui/item-slot-empty",
+                      [n] { return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68)); })};
 }
 
 }  // namespace
+
+void prepareItemBagArt(eng::ImageStore& store) { slotLooks(store); }
 
 eng::ImagePtr itemPicture(eng::ImageStore& store, Icon icon) {
     if (icon.kind != Icon::Kind::Item || icon.index < 0 || icon.index >= Icon::kItemCount) return nullptr;
@@ -82,15 +88,10 @@ void ItemBagGrid::onEnter() {
 }
 
 void ItemBagGrid::dress() {
-    eng::ImageStore& store = tree()->images();
-    const int n = int(kSlotSize);
-    eng::ImagePtr open = cached(store, "ui/item-slot", [n] { return art::makePanel(n, n); });
-    eng::ImagePtr empty = cached(store, "ui/item-slot-empty", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
-    });
+    const SlotLooks looks = slotLooks(tree()->images());
     for (eng::ImageButton* s : slots_) {
-        if (!s->normal) s->normal = open;
-        if (!s->disabledImage) s->disabledImage = empty;
+        if (!s->normal) s->normal = looks.open;
+        if (!s->disabledImage) s->disabledImage = looks.empty;
     }
 }
 

@@ -61,5 +61,7 @@ private:
 
 // The grid with its slots, as the item tab of the main screen shows it.
 std::unique_ptr<eng::Node> build物品背包格子(GameState& state);
+// The slots' pictures, made into the store ahead of the grid.
+void prepareItemBagArt(eng::ImageStore& store);
 
 }  // namespace game

@@ -21,14 +21,14 @@ constexpr const char* kAnimation = "0";
 constexpr eng::Color kViolet = eng::Color::rgb(0xc58aff);
 
 // The frame animation of the glowing souls: a violet ring that swells and fades.
-eng::SpriteFramesPtr glowFrames(eng::SceneTree* tree) {
+eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
     static constexpr float kStrength[] = {0.5f, 0.7f, 0.85f, 1.0f, 0.85f, 0.7f};
     auto frames = std::make_shared<eng::SpriteFrames>();
     eng::Animation& anim = frames->animations[kAnimation];
     anim.fps = 8;
     anim.loop = true;
     for (size_t i = 0; i < std::size(kStrength); ++i) {
-        anim.frames.push_back(cachedArt(tree, "glow/soul-grid:" + std::to_string(i), [i] {
+        anim.frames.push_back(cachedArt(store, "glow/soul-grid:" + std::to_string(i), [i] {
             eng::ImagePtr ring = art::makeGlowRing(int(kCellSize + 30), kViolet);
             auto img = std::make_shared<eng::Image>(*ring);
             uint32_t* px = img->pixels();
@@ -42,6 +42,27 @@ eng::SpriteFramesPtr glowFrames(eng::SceneTree* tree) {
     }
     return frames;
 }
+
+struct CellLooks {
+    eng::ImagePtr open, empty;
+    eng::SpriteFramesPtr glow;
+};
+
+CellLooks cellLooks(eng::ImageStore& store) {
+    const int n = int(kCellSize);
+    CellLooks looks;
+    looks.open = cachedArt(store, "ui/soul-cell", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x241c38), eng::Color::rgb(0xb48ae8));
+    });
+    looks.empty = cachedArt(store, "ui/soul-cell-empty", [n] {
+        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
+    });
+    looks.glow = glowFrames(store);
+    return looks;
+}
+
+constexpr eng::Vec2 kClearButton{190, kTouch};
+constexpr eng::Color kClearFace = eng::Color::rgb(0x6a3a9c);
 
 eng::Node* panelLayer(GameState& state, const eng::Ref<eng::Node>& parent) {
     return parent ? parent.get() : state.Hero.SceneUI.get();
@@ -84,18 +105,11 @@ void SoulGrid::onEnter() {
 
 void SoulGrid::dress() {
     if (!tree()) return;
-    const int n = int(kCellSize);
-    eng::ImagePtr open = cachedArt(tree(), "ui/soul-cell", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x241c38), eng::Color::rgb(0xb48ae8));
-    });
-    eng::ImagePtr empty = cachedArt(tree(), "ui/soul-cell-empty", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
-    });
-    eng::SpriteFramesPtr glow = glowFrames(tree());
+    const CellLooks looks = cellLooks(tree()->images());
     for (size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i]->normal) slots_[i]->normal = open;
-        if (!slots_[i]->disabledImage) slots_[i]->disabledImage = empty;
-        if (animations_[i] && !animations_[i]->frames) animations_[i]->frames = glow;
+        if (!slots_[i]->normal) slots_[i]->normal = looks.open;
+        if (!slots_[i]->disabledImage) slots_[i]->disabledImage = looks.empty;
+        if (animations_[i] && !animations_[i]->frames) animations_[i]->frames = looks.glow;
     }
 }
 
@@ -244,6 +258,11 @@ void SoulView::_on_clear_pressed() {
     state_.CreateTips.创建提示框(state_.Hero.SceneUI.get(), "已卸下");
 }
 
+void prepareSoulGridArt(eng::ImageStore& store) {
+    cellLooks(store);
+    prepareButtonArt(store, kClearButton, kClearFace);
+}
+
 std::unique_ptr<eng::Node> build查看兽魂(GameState& state) {
     auto view = std::make_unique<SoulView>(state);
     view->separation = {10, 10};
@@ -253,8 +272,7 @@ std::unique_ptr<eng::Node> build查看兽魂(GameState& state) {
         img->size = {kCellSize, kCellSize};
         view->所有图片.push_back(img);
     }
-    view->clear = view->add(std::make_unique<ArtButton>("clear", "全部卸下", eng::Vec2{190, kTouch},
-                                                        eng::Color::rgb(0x6a3a9c)));
+    view->clear = view->add(std::make_unique<ArtButton>("clear", "全部卸下", kClearButton, kClearFace));
     view->clear->fontSize = 30;
     view->附魔数量 = view->make<eng::Label>("附魔数量");
     view->附魔数量->size = {300, kTouch};

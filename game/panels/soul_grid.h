@@ -90,5 +90,7 @@ private:
 // The grids as the soul tabs of the main screen show them.
 std::unique_ptr<eng::Node> build兽魂(GameState& state);
 std::unique_ptr<eng::Node> build查看兽魂(GameState& state);
+// The soul cells' pictures and the clear button's faces, made into the store ahead of them.
+void prepareSoulGridArt(eng::ImageStore& store);
 
 }  // namespace game

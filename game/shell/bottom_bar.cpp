@@ -7,8 +7,15 @@
 
 namespace game {
 
+namespace {
+constexpr eng::Vec2 kBarSize{720, 1280 - kBottomBarTop};
+constexpr eng::Vec2 kButton{156, kTouch};
+constexpr eng::Color kBarBase = eng::Color::rgb(0x2a2116);
+constexpr eng::Color kButtonFace = eng::Color::rgb(0xa8402c);
+}  // namespace
+
 BottomBar::BottomBar(PanelFactories panels)
-    : eng::Control("底部按钮", {720, 1280 - kBottomBarTop}), panels_(std::move(panels)) {
+    : eng::Control("底部按钮", kBarSize), panels_(std::move(panels)) {
     mouse = Mouse::Ignore;
     fields().add("面板父节点", [this] { return 面板父节点 ? eng::Json(面板父节点->path()) : eng::Json(nullptr); });
 }
@@ -24,7 +31,7 @@ void BottomBar::打开(const std::string& button) {
     }
 }
 
-void BottomBar::onEnter() { back_ = framedPanelArt(tree(), int(size.x), int(size.y), eng::Color::rgb(0x2a2116)); }
+void BottomBar::onEnter() { back_ = framedPanelArt(tree(), int(size.x), int(size.y), kBarBase); }
 
 void BottomBar::draw(eng::Renderer& r) {
     const eng::Rect g = globalRect();
@@ -36,7 +43,7 @@ void BottomBar::paintBack(eng::Renderer& r, eng::Rect g) const {
     if (back_)
         r.drawImage(*back_, g);
     else
-        r.fillRect(g, eng::Color::rgb(0x2a2116));
+        r.fillRect(g, kBarBase);
     r.fillRect({g.x, g.y, g.w, 3}, kGoldTrim);  // the gold edge along the top
 }
 
@@ -51,15 +58,19 @@ PanelFactories bottomBarFactories(GameState& state) {
 
 std::unique_ptr<BottomBar> build底部按钮(GameState& state) { return build底部按钮(bottomBarFactories(state)); }
 
+void prepareBottomBarArt(eng::ImageStore& store) {
+    framedPanelArt(store, int(kBarSize.x), int(kBarSize.y), kBarBase);
+    prepareButtonArt(store, kButton, kButtonFace);
+}
+
 std::unique_ptr<BottomBar> build底部按钮(PanelFactories panels) {
-    constexpr eng::Vec2 kButton{156, kTouch};
     auto bar = std::make_unique<BottomBar>(panels);
     bar->position = {0, kBottomBarTop};
     BottomBar* self = bar.get();
     const float gap = (bar->size.x - float(panels.size()) * kButton.x) / float(panels.size() + 1);
     float x = gap;
     for (auto& [name, factory] : panels) {
-        auto* b = bar->add(std::make_unique<ArtButton>(name, name, kButton, eng::Color::rgb(0xa8402c)));
+        auto* b = bar->add(std::make_unique<ArtButton>(name, name, kButton, kButtonFace));
         b->position = {x, (bar->size.y - kButton.y) / 2};
         b->fontSize = 28;
         std::string n = name;

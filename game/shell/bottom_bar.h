@@ -37,6 +37,8 @@ PanelFactories bottomBarFactories(GameState& state);
 
 // The bar as the main scene places it, along the bottom edge.
 std::unique_ptr<BottomBar> build底部按钮(GameState& state);
+// Its pictures (the back, the buttons' faces), made into the store ahead of it.
+void prepareBottomBarArt(eng::ImageStore& store);
 std::unique_ptr<BottomBar> build底部按钮(PanelFactories panels);
 
 }  // namespace game

@@ -30,5 +30,7 @@ private:
 
 // The lower row of the top strip: the ruby pill with num and the gold-stone pill with num_2.
 std::unique_ptr<eng::Control> build货币栏(GameState& state);
+// Its pictures, made into the store ahead of it.
+void prepareCurrencyArt(eng::ImageStore& store);
 
 }  // namespace game

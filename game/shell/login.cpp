@@ -8,6 +8,8 @@
 #include "game/panels/item_bag.h"
 #include "game/panels/soul_looks.h"
 #include "game/save/save_values.h"
+#include "game/shell/main_scene.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 
@@ -55,7 +57,10 @@ LoginScreen::LoginScreen(SaveFolder& folder, Store& store)
 }
 
 void LoginScreen::onEnter() {
-    if (tree()) prepareIcons(tree()->images());
+    if (tree()) {
+        prepareIcons(tree()->images());
+        tree()->images().prepare(kMainScreenArtJob, prepareMainScreenArt);
+    }
     store_.loginCall.result.connect(life(), [this](int code, const std::string& data) { 登录回调(code, data); });
     eng::SettingsFile file;
     if (folder_.load(kFile, file)) {

@@ -6,9 +6,12 @@
 #include "game/battle/soul_skills.h"
 #include "game/panels/offline_idle.h"
 #include "game/save/second_save.h"
+#include "game/shell/bottom_bar.h"
 #include "game/shell/closed_beta.h"
+#include "game/shell/currency_labels.h"
 #include "game/shell/frame.h"
 #include "game/shell/setup.h"
+#include "game/shell/tab_frame.h"
 #include "game/stages/exploration.h"
 #include "game/stages/first_steps.h"
 #include "game/stages/positions.h"
@@ -109,6 +112,12 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     // <skills:logic>
     // <welfare:logic>
     return scene;
+}
+
+void prepareMainScreenArt(eng::ImageStore& store) {
+    prepareCurrencyArt(store);
+    prepareTabFrameArt(store);
+    prepareBottomBarArt(store);
 }
 
 }  // namespace game

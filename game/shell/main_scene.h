@@ -24,4 +24,9 @@ struct MainSceneOptions {
 std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& folder, MusicLibrary* music,
                                          MainSceneOptions options = {});
 
+// The pictures the main screen shows as it opens (its frame, bars, tabs and cells), made into the
+// store: the sign-in screen has its store's helper make them (kMainScreenArtJob) while the player
+// signs in, so entering the main screen paints none in a frame.
+void prepareMainScreenArt(eng::ImageStore& store);
+
 }  // namespace game

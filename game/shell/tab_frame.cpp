@@ -13,6 +13,7 @@ namespace {
 constexpr eng::Vec2 kFrameSize{720, kBottomBarTop - kTabFrameTop};
 constexpr eng::Rect kRowArea{10, 2, 700, kTouch};  // the tab row's drag area
 constexpr eng::Vec2 kTabSize{134, kTouch};
+constexpr eng::Color kFrameBase = eng::Color::rgb(0x1b2336);
 constexpr float kTabGap = 7.5f;
 // The grids' area: two whole rows of 90 px slots; a longer grid shows its scroll bar.
 constexpr eng::Rect kGridArea{10, kRowArea.y + kRowArea.h + 4, 700, kFrameSize.y - (kRowArea.y + kRowArea.h + 4)};
@@ -57,7 +58,7 @@ void TabFrame::onEnter() {
     if (eng::ScrollArea* s = parent_scroll.get())
         for (auto& c : s->children()) 所有格子.push_back(c.get());
     markActiveTab();
-    back_ = framedPanelArt(tree(), int(size.x), int(size.y), eng::Color::rgb(0x1b2336));
+    back_ = framedPanelArt(tree(), int(size.x), int(size.y), kFrameBase);
 }
 
 // A tab is lit while a grid of its name is showing.
@@ -81,7 +82,7 @@ void TabFrame::paintBack(eng::Renderer& r, eng::Rect g) const {
     if (back_)
         r.drawImage(*back_, g);
     else
-        r.fillRect(g, eng::Color::rgb(0x1b2336));
+        r.fillRect(g, kFrameBase);
     eng::Rect well{g.x + kGridArea.x - 2, g.y + kGridArea.y - 3, kGridArea.w + 4, g.h - kGridArea.y};
     r.fillRect(well, eng::Color::rgb(0x0c1019, 230));
     r.strokeRect(well, kGoldTrim.withAlpha(120), 1);
@@ -98,6 +99,15 @@ FrameGrids buildFrameGrids(GameState& state) {
 }
 
 std::unique_ptr<TabFrame> build背景(GameState& state) { return build背景(buildFrameGrids(state)); }
+
+void prepareTabFrameArt(eng::ImageStore& store) {
+    framedPanelArt(store, int(kFrameSize.x), int(kFrameSize.y), kFrameBase);
+    prepareTabButtonArt(store, kTabSize);
+    prepareHeroBagArt(store);
+    prepareItemBagArt(store);
+    prepareSoulGridArt(store);
+    prepareLineupArt(store);
+}
 
 std::unique_ptr<TabFrame> build背景(FrameGrids grids) {
     auto frame = std::make_unique<TabFrame>(kFrameSize);

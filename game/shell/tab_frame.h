@@ -66,6 +66,8 @@ FrameGrids buildFrameGrids(GameState& state);
 // The frame as the main scene places it (between the log and the bottom bar), with the hero bag
 // showing.
 std::unique_ptr<TabFrame> build背景(GameState& state);
+// Its pictures (the back, the tabs' faces, its grids' cells), made into the store ahead of it.
+void prepareTabFrameArt(eng::ImageStore& store);
 std::unique_ptr<TabFrame> build背景(FrameGrids grids);
 
 }  // namespace game

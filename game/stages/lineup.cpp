@@ -1,12 +1,34 @@
 #include "game/stages/lineup.h"
 
+#include <utility>
+
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
 #include "game/stages/deploy.h"
+#include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
 
 namespace game {
+
+namespace {
+
+constexpr eng::Vec2 kDownSize{150, 96};
+
+// The withdraw button's faces, from the picture store.
+eng::ImagePtr downLook(eng::ImageStore& store, const char* key, art::ButtonState state) {
+    return cachedArt(store, key, [state] { return art::makeButton(int(kDownSize.x), int(kDownSize.y), state); });
+}
+
+constexpr std::pair<const char*, art::ButtonState> kDownLooks[] = {{"ui/lineup-down", art::ButtonState::Normal},
+                                                                   {"ui/lineup-down-pressed", art::ButtonState::Pressed},
+                                                                   {"ui/lineup-down-disabled", art::ButtonState::Disabled}};
+
+}  // namespace
+
+void prepareLineupArt(eng::ImageStore& store) {
+    for (const auto& [key, state] : kDownLooks) downLook(store, key, state);
+}
 
 namespace {
 constexpr float kSlotW = 150, kSlotH = 188, kPicture = 124;  // two rows of the well, no more
@@ -37,14 +59,9 @@ void LineupView::onEnter() {
         downConnection_ = down->pressed.connect(life(), [this] { _on_down_pressed(); });
         if (auto* face = dynamic_cast<eng::ImageButton*>(down); face && !face->normal) {
             eng::ImageStore& store = tree()->images();
-            const int w = int(face->size.x), h = int(face->size.y);
-            auto look = [&](const char* key, art::ButtonState s) {
-                if (!store.has(key)) store.put(key, art::makeButton(w, h, s));
-                return store.get(key);
-            };
-            face->normal = look("ui/lineup-down", art::ButtonState::Normal);
-            face->pressedImage = look("ui/lineup-down-pressed", art::ButtonState::Pressed);
-            face->disabledImage = look("ui/lineup-down-disabled", art::ButtonState::Disabled);
+            face->normal = downLook(store, kDownLooks[0].first, kDownLooks[0].second);
+            face->pressedImage = downLook(store, kDownLooks[1].first, kDownLooks[1].second);
+            face->disabledImage = downLook(store, kDownLooks[2].first, kDownLooks[2].second);
         }
     }
     stale_ = true;
@@ -128,7 +145,7 @@ std::unique_ptr<eng::Node> build查看阵容(GameState& state) {
         view.get()->*s.member = picture;
     }
     auto* down = view->make<eng::ImageButton>("down");
-    down->size = {150, 96};
+    down->size = kDownSize;
     down->text = "下阵";
     down->fontSize = 32;
     view->down = down;

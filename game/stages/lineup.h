@@ -44,5 +44,7 @@ private:
 
 // The view with its pictures and button, as the lineup tab of the main screen shows it.
 std::unique_ptr<eng::Node> build查看阵容(GameState& state);
+// The withdraw button's faces, made into the store ahead of it.
+void prepareLineupArt(eng::ImageStore& store);
 
 }  // namespace game

@@ -18,12 +18,24 @@ std::string hex(eng::Color c) {
 
 std::string sizeKey(eng::Vec2 s) { return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)); }
 
+std::string buttonKey(eng::Vec2 size, art::ButtonState state, eng::Color face, eng::Color trim) {
+    return "frame/button/" + sizeKey(size) + "/" + hex(face) + hex(trim) + "/" + std::to_string(int(state));
+}
+
+eng::ImagePtr buttonArt(eng::ImageStore& store, eng::Vec2 size, art::ButtonState state, eng::Color face,
+                        eng::Color trim) {
+    return cachedArt(store, buttonKey(size, state, face, trim),
+                     [&] { return art::makeButton(int(size.x), int(size.y), state, face, trim); });
+}
+
 eng::ImagePtr buttonArt(eng::SceneTree* tree, eng::Vec2 size, art::ButtonState state, eng::Color face,
                         eng::Color trim) {
-    std::string key = "frame/button/" + sizeKey(size) + "/" + hex(face) + hex(trim) + "/" +
-                      std::to_string(int(state));
-    return cachedArt(tree, key, [&] { return art::makeButton(int(size.x), int(size.y), state, face, trim); });
+    if (!tree) return art::makeButton(int(size.x), int(size.y), state, face, trim);
+    return buttonArt(tree->images(), size, state, face, trim);
 }
+
+constexpr art::ButtonState kButtonStates[] = {art::ButtonState::Normal, art::ButtonState::Pressed,
+                                              art::ButtonState::Disabled};
 
 constexpr eng::Color kTabFace = eng::Color::rgb(0x2e3a56);
 constexpr eng::Color kTabLit = eng::Color::rgb(0xc98a2e);
@@ -31,18 +43,33 @@ constexpr eng::Color kTabTrimDim = eng::Color::rgb(0x8c7a52);
 
 }  // namespace
 
-eng::ImagePtr cachedArt(eng::SceneTree* tree, const std::string& key, const std::function<eng::ImagePtr()>& make) {
-    if (!tree) return make();
-    eng::ImageStore& store = tree->images();
+eng::ImagePtr cachedArt(eng::ImageStore& store, const std::string& key, const std::function<eng::ImagePtr()>& make) {
     if (eng::ImagePtr img = store.get(key)) return img;
-    eng::ImagePtr img = make();
-    store.put(key, img);
-    return img;
+    store.finish(kMainScreenArtJob);  // it may be making this one right now
+    if (eng::ImagePtr img = store.get(key)) return img;
+    return store.putNew(key, make());
+}
+
+eng::ImagePtr cachedArt(eng::SceneTree* tree, const std::string& key, const std::function<eng::ImagePtr()>& make) {
+    return tree ? cachedArt(tree->images(), key, make) : make();
+}
+
+eng::ImagePtr framedPanelArt(eng::ImageStore& store, int w, int h, eng::Color base, eng::Color trim) {
+    std::string key = "frame/panel/" + std::to_string(w) + "x" + std::to_string(h) + "/" + hex(base) + hex(trim);
+    return cachedArt(store, key, [&] { return art::makePanel(w, h, base, trim); });
 }
 
 eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim) {
-    std::string key = "frame/panel/" + std::to_string(w) + "x" + std::to_string(h) + "/" + hex(base) + hex(trim);
-    return cachedArt(tree, key, [&] { return art::makePanel(w, h, base, trim); });
+    return tree ? framedPanelArt(tree->images(), w, h, base, trim) : art::makePanel(w, h, base, trim);
+}
+
+void prepareButtonArt(eng::ImageStore& store, eng::Vec2 faceSize, eng::Color face, eng::Color trim) {
+    for (art::ButtonState state : kButtonStates) buttonArt(store, faceSize, state, face, trim);
+}
+
+void prepareTabButtonArt(eng::ImageStore& store, eng::Vec2 faceSize) {
+    prepareButtonArt(store, faceSize, kTabFace, kTabTrimDim);
+    buttonArt(store, faceSize, art::ButtonState::Normal, kTabLit, kGoldTrim);
 }
 
 // --- ArtButton ---

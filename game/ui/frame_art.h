@@ -12,8 +12,14 @@ namespace game {
 
 inline constexpr eng::Color kGoldTrim = eng::Color::rgb(0xe8c35a);
 
-// The picture under `key` in the tree's store, made by `make` the first time. Without a tree it
-// is simply made.
+// The main screen's pictures are made on the picture store's helper while the player signs in,
+// in one job of this name; a picture asked for before it is done waits for it (or makes it, when
+// the job has not started).
+inline constexpr const char* kMainScreenArtJob = "art/main-screen";
+
+// The picture under `key` in the store (the tree's), made by `make` the first time. Without a
+// tree it is simply made.
+eng::ImagePtr cachedArt(eng::ImageStore& store, const std::string& key, const std::function<eng::ImagePtr()>& make);
 eng::ImagePtr cachedArt(eng::SceneTree* tree, const std::string& key, const std::function<eng::ImagePtr()>& make);
 
 // A framed button whose faces (normal, pressed, disabled) are generated for its face size and
@@ -43,6 +49,12 @@ private:
 
 // A generated framed panel picture of the given size (the look every panel of the frame shares).
 eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
+eng::ImagePtr framedPanelArt(eng::ImageStore& store, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
+
+// The faces an ArtButton (or a TabButton) of that face size and those colours takes, made into
+// the store ahead of it.
+void prepareButtonArt(eng::ImageStore& store, eng::Vec2 faceSize, eng::Color face, eng::Color trim = kGoldTrim);
+void prepareTabButtonArt(eng::ImageStore& store, eng::Vec2 faceSize);
 
 // An image that takes its picture from the store when it enters play.
 class ArtImage : public eng::ImageRect {

@@ -3,13 +3,19 @@
 // store's budget never leaves a sprite with frames missing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "engine/core/scene_tree.h"
+#include "engine/driver/script_driver.h"
 #include "game/battle/enemy_looks.h"
 #include "game/battle/hero_looks.h"
 #include "game/panels/soul_looks.h"
+#include "game/shell/game.h"
+#include "game/shell/store_commands.h"
 #include "game/state/stage_table.h"
+#include "tests/game/support.h"
 
 namespace game {
 namespace {
@@ -119,6 +125,30 @@ TEST(PreparedLooks, IconsPreparedAreTheIconsShown) {
         eng::ImagePtr q = soulPicture(plain, soul);
         EXPECT_TRUE(std::equal(p->pixels(), p->pixels() + size_t(p->width()) * p->height(), q->pixels())) << soul;
     }
+}
+
+// The main screen's frame, bars, tabs and cells are made on the helper while the player signs in:
+// with that done (a player takes a moment to sign in), entering the main screen paints nothing.
+TEST(PreparedLooks, TheMainScreenOpensWithNothingToPaint) {
+    const std::filesystem::path dir = test::freshDataDir("looks_test_main_screen");
+    {
+        eng::SceneTree tree;
+        Game g(tree, {dir});
+        std::ostringstream out, err;
+        eng::ScriptDriver driver(tree, out, err);
+        addStoreCommands(g, driver);
+        tree.changeSceneNow(g.firstScene());
+        std::istringstream waiting("frames 60\n");  // the sign-in screen, until it asks the store
+        ASSERT_EQ(driver.run(waiting), 0) << err.str();
+        tree.images().finishAll();
+        const uint64_t before = tree.images().madeOutsideJobs();
+        std::istringstream signIn("login 200\nframes 2\n");
+        ASSERT_EQ(driver.run(signIn), 0) << err.str();
+        ASSERT_NE(tree.currentScene(), nullptr);
+        EXPECT_EQ(tree.currentScene()->name(), "主游戏场景");
+        EXPECT_EQ(tree.images().madeOutsideJobs(), before);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
