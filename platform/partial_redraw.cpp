@@ -184,9 +184,8 @@ void PartialRedraw::pushTarget(const IRect& r) {
 void PartialRedraw::findRects() {
     rects_.clear();
     open_.clear();  // the last row's runs: x and w in tiles, y as the index in rects_
-    std::vector<IRect> now;
     for (int r = 0; r < rows_; ++r) {
-        now.clear();
+        now_.clear();
         const size_t base = size_t(r) * size_t(cols_);
         for (int c = 0; c < cols_;) {
             const size_t i = base + size_t(c);
@@ -207,10 +206,10 @@ void PartialRedraw::findRects() {
                 index = int(rects_.size());
                 rects_.push_back({c * kTile, r * kTile, (e - c) * kTile, kTile});
             }
-            now.push_back({c, index, e - c, 0});
+            now_.push_back({c, index, e - c, 0});
             c = e;
         }
-        open_.swap(now);
+        open_.swap(now_);
     }
     const IRect all{0, 0, w_, h_};
     for (IRect& rect : rects_) rect = rect.intersect(all);

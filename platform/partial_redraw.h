@@ -93,7 +93,7 @@ private:
     std::vector<uint64_t> hash_, last_;  // per tile: this frame's, the last drawn frame's
     std::vector<uint8_t> forced_;        // per tile: redraw whatever the hash says
     std::vector<IRect> rects_;           // this frame's to redraw, disjoint
-    std::vector<IRect> open_;            // scratch for findRects
+    std::vector<IRect> open_, now_;      // scratch for findRects
     bool whole_ = true;  // the next frame is redrawn whole
     bool cleared_ = false;
     IRect changed_;

@@ -19,27 +19,8 @@ constexpr float kCellSize = 90;
 constexpr float kPictureInset = 5;
 
 // The glow's pulse: the ring at a few strengths, brightest in the middle of the cycle.
-eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
-    static constexpr float kStrength[] = {0.55f, 0.75f, 0.9f, 1.0f, 0.9f, 0.75f};
-    auto frames = std::make_shared<eng::SpriteFrames>();
-    eng::Animation& anim = frames->animations["default"];
-    anim.fps = 8;
-    anim.loop = true;
-    for (size_t i = 0; i < std::size(kStrength); ++i) {
-        anim.frames.push_back(cachedArt(store, "glow/hero-bag:" + std::to_string(i), [&] {
-            eng::ImagePtr ring = art::makeGlowRing(int(kCellSize + 34), eng::Color::rgb(0xffd860));
-            auto img = std::make_shared<eng::Image>(*ring);
-            uint32_t* px = img->pixels();
-            for (int n = 0; n < img->width() * img->height(); ++n) {
-                uint32_t a = px[n] >> 24;
-                px[n] = (px[n] & 0x00ffffffu) | (uint32_t(float(a) * kStrength[i]) << 24);
-            }
-            img->touch();
-            return eng::ImagePtr(img);
-        }));
-    }
-    return frames;
-}
+constexpr float kGlowStrength[] = {0.55f, 0.75f, 0.9f, 1.0f, 0.9f, 0.75f};
+constexpr GlowPulse kGlow{"hero-bag", int(kCellSize + 34), eng::Color::rgb(0xffd860), kGlowStrength, "default"};
 
 struct CellLooks {
     eng::ImagePtr open, empty;
@@ -54,7 +35,7 @@ CellLooks cellLooks(eng::ImageStore& store) {
     looks.empty = cachedArt(store, "ui/hero-cell-empty", [n] {
         return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
     });
-    looks.pulse = glowFrames(store);
+    looks.pulse = glowPulseFrames(store, kGlow);
     return looks;
 }
 

@@ -21,27 +21,8 @@ constexpr const char* kAnimation = "0";
 constexpr eng::Color kViolet = eng::Color::rgb(0xc58aff);
 
 // The frame animation of the glowing souls: a violet ring that swells and fades.
-eng::SpriteFramesPtr glowFrames(eng::ImageStore& store) {
-    static constexpr float kStrength[] = {0.5f, 0.7f, 0.85f, 1.0f, 0.85f, 0.7f};
-    auto frames = std::make_shared<eng::SpriteFrames>();
-    eng::Animation& anim = frames->animations[kAnimation];
-    anim.fps = 8;
-    anim.loop = true;
-    for (size_t i = 0; i < std::size(kStrength); ++i) {
-        anim.frames.push_back(cachedArt(store, "glow/soul-grid:" + std::to_string(i), [i] {
-            eng::ImagePtr ring = art::makeGlowRing(int(kCellSize + 30), kViolet);
-            auto img = std::make_shared<eng::Image>(*ring);
-            uint32_t* px = img->pixels();
-            for (int n = 0; n < img->width() * img->height(); ++n) {
-                uint32_t a = px[n] >> 24;
-                px[n] = (px[n] & 0x00ffffffu) | (uint32_t(float(a) * kStrength[i]) << 24);
-            }
-            img->touch();
-            return eng::ImagePtr(img);
-        }));
-    }
-    return frames;
-}
+constexpr float kGlowStrength[] = {0.5f, 0.7f, 0.85f, 1.0f, 0.85f, 0.7f};
+constexpr GlowPulse kGlow{"soul-grid", int(kCellSize + 30), kViolet, kGlowStrength, kAnimation};
 
 struct CellLooks {
     eng::ImagePtr open, empty;
@@ -57,7 +38,7 @@ CellLooks cellLooks(eng::ImageStore& store) {
     looks.empty = cachedArt(store, "ui/soul-cell-empty", [n] {
         return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
     });
-    looks.glow = glowFrames(store);
+    looks.glow = glowPulseFrames(store, kGlow);
     return looks;
 }
 

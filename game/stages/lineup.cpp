@@ -1,7 +1,5 @@
 #include "game/stages/lineup.h"
 
-#include <utility>
-
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
@@ -20,14 +18,19 @@ eng::ImagePtr downLook(eng::ImageStore& store, const char* key, art::ButtonState
     return cachedArt(store, key, [state] { return art::makeButton(int(kDownSize.x), int(kDownSize.y), state); });
 }
 
-constexpr std::pair<const char*, art::ButtonState> kDownLooks[] = {{"ui/lineup-down", art::ButtonState::Normal},
-                                                                   {"ui/lineup-down-pressed", art::ButtonState::Pressed},
-                                                                   {"ui/lineup-down-disabled", art::ButtonState::Disabled}};
+struct DownLook {
+    const char* key;
+    art::ButtonState state;
+    eng::ImagePtr eng::ImageButton::*face;
+};
+constexpr DownLook kDownLooks[] = {{"ui/lineup-down", art::ButtonState::Normal, &eng::ImageButton::normal},
+                                   {"ui/lineup-down-pressed", art::ButtonState::Pressed, &eng::ImageButton::pressedImage},
+                                   {"ui/lineup-down-disabled", art::ButtonState::Disabled, &eng::ImageButton::disabledImage}};
 
 }  // namespace
 
 void prepareLineupArt(eng::ImageStore& store) {
-    for (const auto& [key, state] : kDownLooks) downLook(store, key, state);
+    for (const DownLook& l : kDownLooks) downLook(store, l.key, l.state);
 }
 
 namespace {
@@ -59,9 +62,7 @@ void LineupView::onEnter() {
         downConnection_ = down->pressed.connect(life(), [this] { _on_down_pressed(); });
         if (auto* face = dynamic_cast<eng::ImageButton*>(down); face && !face->normal) {
             eng::ImageStore& store = tree()->images();
-            face->normal = downLook(store, kDownLooks[0].first, kDownLooks[0].second);
-            face->pressedImage = downLook(store, kDownLooks[1].first, kDownLooks[1].second);
-            face->disabledImage = downLook(store, kDownLooks[2].first, kDownLooks[2].second);
+            for (const DownLook& l : kDownLooks) face->*l.face = downLook(store, l.key, l.state);
         }
     }
     stale_ = true;

@@ -63,6 +63,28 @@ eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base
     return tree ? framedPanelArt(tree->images(), w, h, base, trim) : art::makePanel(w, h, base, trim);
 }
 
+eng::SpriteFramesPtr glowPulseFrames(eng::ImageStore& store, const GlowPulse& pulse) {
+    auto frames = std::make_shared<eng::SpriteFrames>();
+    eng::Animation& anim = frames->animations[pulse.animation];
+    anim.fps = 8;
+    anim.loop = true;
+    for (size_t i = 0; i < pulse.strengths.size(); ++i) {
+        const float strength = pulse.strengths[i];
+        anim.frames.push_back(cachedArt(store, "glow/" + std::string(pulse.name) + ":" + std::to_string(i), [&] {
+            eng::ImagePtr ring = art::makeGlowRing(pulse.ringSize, pulse.colour);
+            auto img = std::make_shared<eng::Image>(*ring);
+            uint32_t* px = img->pixels();
+            for (int n = 0; n < img->width() * img->height(); ++n) {
+                uint32_t a = px[n] >> 24;
+                px[n] = (px[n] & 0x00ffffffu) | (uint32_t(float(a) * strength) << 24);
+            }
+            img->touch();
+            return eng::ImagePtr(img);
+        }));
+    }
+    return frames;
+}
+
 void prepareButtonArt(eng::ImageStore& store, eng::Vec2 faceSize, eng::Color face, eng::Color trim) {
     for (art::ButtonState state : kButtonStates) buttonArt(store, faceSize, state, face, trim);
 }

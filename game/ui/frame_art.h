@@ -2,9 +2,11 @@
 // The main screen's chrome: generated button faces and backdrops, made once per tree and shared
 // through its picture store, so rebuilding the scene after a defeat draws nothing anew.
 #include <functional>
+#include <span>
 #include <string>
 
 #include "engine/core/scene_tree.h"
+#include "engine/scene/animated_sprite.h"
 #include "engine/ui/controls.h"
 #include "game/ui/screen_layout.h"
 
@@ -50,6 +52,17 @@ private:
 // A generated framed panel picture of the given size (the look every panel of the frame shares).
 eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
 eng::ImagePtr framedPanelArt(eng::ImageStore& store, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
+
+// A cell's glow: a ring of that size and colour at each strength (alpha scaled), looping at 8 frames
+// a second as animation `animation`; frame i is kept under "glow/<name>:<i>".
+struct GlowPulse {
+    const char* name;
+    int ringSize;
+    eng::Color colour;
+    std::span<const float> strengths;
+    const char* animation;
+};
+eng::SpriteFramesPtr glowPulseFrames(eng::ImageStore& store, const GlowPulse& pulse);
 
 // The faces an ArtButton (or a TabButton) of that face size and those colours takes, made into
 // the store ahead of it.

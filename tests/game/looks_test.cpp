@@ -3,17 +3,23 @@
 // store's budget never leaves a sprite with frames missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
+#include "game/art/ui.h"
 #include "game/battle/enemy_looks.h"
 #include "game/battle/hero_looks.h"
+#include "game/panels/hero_bag.h"
+#include "game/panels/soul_grid.h"
 #include "game/panels/soul_looks.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
+#include "game/stages/lineup.h"
 #include "game/state/stage_table.h"
 #include "tests/game/support.h"
 
@@ -149,6 +155,59 @@ TEST(PreparedLooks, TheMainScreenOpensWithNothingToPaint) {
         EXPECT_EQ(tree.images().madeOutsideJobs(), before);
     }
     std::filesystem::remove_all(dir);
+}
+
+uint32_t maxAlpha(const eng::Image& img) {
+    uint32_t m = 0;
+    for (size_t n = 0; n < size_t(img.width()) * size_t(img.height()); ++n) m = std::max(m, img.pixels()[n] >> 24);
+    return m;
+}
+
+bool samePixels(const eng::Image& a, const eng::Image& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.pixels(), a.pixels() + size_t(a.width()) * size_t(a.height()), b.pixels());
+}
+
+// The cells' glows pulse: the ring swells to full strength in the middle of the cycle and fades
+// back the way it came.
+TEST(PreparedLooks, CellGlowsPulseUpToTheFullRingAndBack) {
+    struct Case {
+        const char* name;
+        void (*prepare)(eng::ImageStore&);
+        int ringSize;
+        eng::Color colour;
+        std::vector<float> strengths;
+    };
+    const Case cases[] = {
+        {"hero-bag", prepareHeroBagArt, 124, eng::Color::rgb(0xffd860), {0.55f, 0.75f, 0.9f, 1.0f, 0.9f, 0.75f}},
+        {"soul-grid", prepareSoulGridArt, 120, eng::Color::rgb(0xc58aff), {0.5f, 0.7f, 0.85f, 1.0f, 0.85f, 0.7f}},
+    };
+    for (const Case& c : cases) {
+        eng::ImageStore store;
+        c.prepare(store);
+        const uint32_t full = maxAlpha(*art::makeGlowRing(c.ringSize, c.colour));
+        for (size_t i = 0; i < c.strengths.size(); ++i) {
+            eng::ImagePtr frame = store.get("glow/" + std::string(c.name) + ":" + std::to_string(i));
+            ASSERT_NE(frame, nullptr) << c.name << " " << i;
+            EXPECT_EQ(maxAlpha(*frame), uint32_t(float(full) * c.strengths[i])) << c.name << " frame " << i;
+        }
+        EXPECT_EQ(store.get("glow/" + std::string(c.name) + ":" + std::to_string(c.strengths.size())), nullptr);
+    }
+}
+
+// The line-up's withdraw button shows the face of the state it is in.
+TEST(PreparedLooks, TheWithdrawButtonHasAFaceForEachState) {
+    eng::SceneTree tree;
+    GameState state;
+    tree.registerScene("s", [&state] { return build查看阵容(state); });
+    tree.changeSceneNow("s");
+    auto* down = dynamic_cast<eng::ImageButton*>(tree.currentScene()->find("down"));
+    ASSERT_NE(down, nullptr);
+    const int w = int(down->size.x), h = int(down->size.y);
+    ASSERT_TRUE(down->normal && down->pressedImage && down->disabledImage);
+    EXPECT_TRUE(samePixels(*down->normal, *art::makeButton(w, h, art::ButtonState::Normal)));
+    EXPECT_TRUE(samePixels(*down->pressedImage, *art::makeButton(w, h, art::ButtonState::Pressed)));
+    EXPECT_TRUE(samePixels(*down->disabledImage, *art::makeButton(w, h, art::ButtonState::Disabled)));
 }
 
 }  // namespace
