@@ -125,6 +125,18 @@ void FloatingText::takeLane() {
     // The lowest start clear of this actor's other texts, in the middle of the lane or to either
     // side where a short number leaves room; when there is none, the one farthest from them.
     const float w = textWidth(), side = std::max(0.f, (size.x - w) / 2);
+    // The others are found once, not once per place tried: a failing dynamic_cast is dear.
+    struct Other {
+        eng::Vec2 centre;
+        float width;
+    };
+    static thread_local std::vector<Other> others;
+    others.clear();
+    for (const auto& n : layer->children()) {
+        auto* other = dynamic_cast<const FloatingText*>(n.get());
+        if (!other || other == this || other->isQueuedForRemoval()) continue;
+        others.push_back({other->centreAt(other->stagger_), other->textWidth()});
+    }
     eng::Vec2 best{}, tried{};
     float bestGap = -1;
     for (float up = 0; up <= kMaxStagger; up += kStaggerStep) {
@@ -132,12 +144,9 @@ void FloatingText::takeLane() {
             tried = {dx, -up};
             eng::Vec2 c = centreAt(tried);
             float gap = 1e9f;
-            for (const auto& n : layer->children()) {
-                auto* other = dynamic_cast<const FloatingText*>(n.get());
-                if (!other || other == this || other->isQueuedForRemoval()) continue;
-                eng::Vec2 o = other->centreAt(other->stagger_);
-                if (std::abs(o.x - c.x) >= (w + other->textWidth()) / 2) continue;
-                gap = std::min(gap, std::abs(o.y - c.y));
+            for (const Other& o : others) {
+                if (std::abs(o.centre.x - c.x) >= (w + o.width) / 2) continue;
+                gap = std::min(gap, std::abs(o.centre.y - c.y));
             }
             if (gap >= kLine) {
                 stagger_ = tried;
