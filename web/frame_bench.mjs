@@ -1,8 +1,8 @@
 // The game's frame work in the browser against the native build, on one script (bench_script.mjs:
-// a warm-up, then two minutes of steady battle). Both sides time the same thing, the tree's
-// own per-frame work (`canglan --stats` natively, `&stats=1` in the page); each second of the
-// battle (60 frames) is one sample. Prints the median and range of both and their ratio, the page's
-// load to the login screen, and the download's size.
+// two windows of battle, 20 minutes and an hour in). Both sides time the same thing, the tree's
+// own per-frame work (`canglan --stats` natively, `&stats=1` in the page); each second of a
+// window (60 frames) is one sample. Prints, for each window, the median and range of both and
+// their ratio; then the page's load to the login screen, and the download's size.
 //
 //   node web/frame_bench.mjs --web build-web --native build/canglan [--runs 3] [--scale S]
 //                            [--driver DIR] [--out DIR] [--js-flags FLAGS]
@@ -14,7 +14,7 @@ import {delimiter, join, resolve} from 'node:path';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
 
-import {battleSeconds, script} from './bench_script.mjs';
+import {battleSeconds, betweenSeconds, longScript as script} from './bench_script.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -30,10 +30,13 @@ const require = createRequire(resolve(args.driver || join(webDir, 'driver')) + '
 const {chromium} = require('playwright-core');
 
 
-// "FRAME WORK_US [DRAW_US]" lines: the last battleSeconds·60 frames, a mean per 60.
-function seconds(statsText) {
+// "FRAME WORK_US [DRAW_US]" lines: a window of battleSeconds·60 frames, a mean per 60. The steady
+// window is the last; the early one ends betweenSeconds before it starts.
+const windowFrames = battleSeconds * 60;
+function seconds(statsText, window) {
   const work = statsText.trim().split('\n').map((l) => Number(l.split(' ')[1]));
-  const battle = work.slice(-battleSeconds * 60);
+  const end = work.length - (window === 'early' ? windowFrames + betweenSeconds * 60 : 0);
+  const battle = work.slice(end - windowFrames, end);
   const out = [];
   for (let i = 0; i + 60 <= battle.length; i += 60) out.push(battle.slice(i, i + 60).reduce((a, b) => a + b, 0) / 60);
   return out;
@@ -57,7 +60,7 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({executablePath: findChromium(), headless: true,
                                        chromiumSandbox: process.getuid?.() !== 0,
                                        args: ['--disable-gpu', ...(args['js-flags'] ? [`--js-flags=${args['js-flags']}`] : [])]});
-const web = [], nat = [], loads = [], pictures = [];
+const web = {early: [], steady: []}, nat = {early: [], steady: []}, loads = [], pictures = [];
 for (let run = 0; run < runs; run++) {
   // Native and browser alternate, so a busy moment of the machine falls on both alike.
   const dir = join(out, `native-${run}`);
@@ -66,7 +69,8 @@ for (let run = 0; run < runs; run++) {
   writeFileSync(join(dir, 'script.txt'), script);
   execFileSync(native, ['--headless', '--data-dir', join(dir, 'data'), '--seed', '1', '--clock', '1767225600',
                         '--script', join(dir, 'script.txt'), '--stats', join(dir, 'stats.txt')], {stdio: 'ignore'});
-  nat.push(...seconds(readFileSync(join(dir, 'stats.txt'), 'utf8')));
+  const natStats = readFileSync(join(dir, 'stats.txt'), 'utf8');
+  for (const w of ['early', 'steady']) nat[w].push(...seconds(natStats, w));
 
   const ctx = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3});
   const page = await ctx.newPage();
@@ -83,7 +87,7 @@ for (let run = 0; run < runs; run++) {
   const r = await page.evaluate(() => ({stats: Module.canglanFrameStats, isolated: self.crossOriginIsolated}));
   if (!r.isolated) console.log('note: the page is not cross-origin isolated; its timer steps are 100 µs');
   writeFileSync(join(out, `web-stats-${run}.txt`), r.stats || '');
-  web.push(...seconds(r.stats || ''));
+  for (const w of ['early', 'steady']) web[w].push(...seconds(r.stats || '', w));
   loads.push(loginAt);
   await ctx.close();
 }
@@ -92,9 +96,12 @@ server.close();
 
 const size = (f) => statSync(join(webDir, f)).size;
 const gz = (f) => gzipSync(readFileSync(join(webDir, f))).length;
-console.log(`native:  ${fmt(nat)} a frame (${nat.length} one-second samples over ${runs} runs)`);
-console.log(`browser: ${fmt(web)} a frame (${web.length} samples)`);
-console.log(`ratio of medians: ${(median(web) / median(nat)).toFixed(2)}×`);
+for (const [w, title] of [['early', '20 minutes in (part of the page\'s code not yet optimised)'], ['steady', 'an hour in']]) {
+  console.log(`${title}:`);
+  console.log(`  native:  ${fmt(nat[w])} a frame (${nat[w].length} one-second samples over ${runs} runs)`);
+  console.log(`  browser: ${fmt(web[w])} a frame (${web[w].length} samples)`);
+  console.log(`  ratio of medians: ${(median(web[w]) / median(nat[w])).toFixed(2)}×`);
+}
 // The native game makes them on a helper thread, the page between frames: neither is in the frames.
 if (pictures.length) console.log(`pictures made between frames (the whole script): ${pictures.join('; ')}`);
 console.log(`page load to the login screen: ${loads.map((ms) => ms + ' ms').join(', ')}`);
