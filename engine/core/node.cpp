@@ -189,4 +189,12 @@ FieldTable& Node::fields() {
     return *fields_;
 }
 
+const FieldTable* Node::fieldsIfAny() const {
+    if (!described_) {
+        described_ = true;
+        const_cast<Node*>(this)->describeFields();  // nodes are made non-const; the first read fills in
+    }
+    return fields_.get();
+}
+
 }  // namespace eng

@@ -85,8 +85,11 @@ public:
     // the type's bases, and in the browser's build compares their names.
     virtual Area* asArea() { return nullptr; }
     virtual std::optional<std::string> shownText() const { return std::nullopt; }
+    // Where a node enters its fields. Readers use fieldsIfAny(), which holds the described ones too.
     FieldTable& fields();
-    const FieldTable* fieldsIfAny() const { return fields_.get(); }
+    // The fields as the driver reads them (none: the node has none): those entered so far and,
+    // from the first read on, the ones describeFields enters.
+    const FieldTable* fieldsIfAny() const;
 
     // Hooks. The tree visits only nodes that have per-frame work: a node whose update, fixed update
     // or timer tick reaches these empty bodies is known to have none and is skipped from then on,
@@ -117,6 +120,10 @@ protected:
     void setHasWork(Work w, bool on);
     // A child was added, taken out or moved (after the change).
     virtual void childrenChanged() {}
+    // Enters fields on their first read instead of at construction: a node made by the dozen a
+    // minute (an enemy, a damage figure) is seldom read, and making its getters and setters was
+    // a good part of making it. An override enters its base's first, as a constructor would.
+    virtual void describeFields() {}
 
 private:
     friend class SceneTree;
@@ -137,6 +144,7 @@ private:
     std::vector<std::string> groups_;
     LifeToken life_;
     std::unique_ptr<FieldTable> fields_;
+    mutable bool described_ = false;
     uint32_t listed_[kWorkKinds] = {};  // the tree's work list this node is in, per kind (none: 0)
 };
 

@@ -44,7 +44,6 @@ EnemyActor::EnemyActor(GameState& state, const Build& b)
     : eng::Area(b.name), state_(state), attackText_(b.attackText), experience_(b.experience), bodySize_(b.bodySize) {
     addToGroup("敌人");
     makeParts(b);
-    registerFields();
 }
 
 EnemyActor::~EnemyActor() = default;
@@ -96,7 +95,7 @@ void EnemyActor::makeParts(const Build& b) {
     AttackSpeedTimer->timeout.connect(life(), [this] { _on_attack_speed_timeout(); });
 }
 
-void EnemyActor::registerFields() {
+void EnemyActor::describeFields() {
     auto& f = fields();
     auto setNumber = [](Number& dst) {
         return [&dst](const eng::Json& j) {

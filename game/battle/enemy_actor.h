@@ -127,10 +127,10 @@ protected:
     virtual eng::SpriteFramesPtr lookFrames();
     // What the death pays after the experience: the death roll here, a boss's own routine there.
     virtual void payDrop();
+    void describeFields() override;
 
 private:
     void makeParts(const Build& b);
-    void registerFields();
 
     GameState& state_;
     const EnemyKind* kind_ = nullptr;

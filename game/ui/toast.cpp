@@ -76,7 +76,9 @@ FloatingText::FloatingText(std::string name, eng::Color colour) : eng::Label(std
     outline = eng::Color::rgb(0x000000, 180);
     timer_ = make<eng::Timer>("删除计时器", kLifetime, true, true);
     timer_->timeout.connect(life(), [this] { queueFree(); });
+}
 
+void FloatingText::describeFields() {
     auto& f = fields();
     f.bind("num", num);
     f.add("Direction", [this] { return eng::Json::array({double(Direction.x), double(Direction.y)}); },
@@ -181,7 +183,10 @@ std::unique_ptr<FloatingText> make绿色飘浮字体() {
 
 // --- Skill text ---
 
-SkillText::SkillText() : FloatingText("技能通用颜色字体", eng::Color::rgb(0xFFFFFF)) {
+SkillText::SkillText() : FloatingText("技能通用颜色字体", eng::Color::rgb(0xFFFFFF)) {}
+
+void SkillText::describeFields() {
+    FloatingText::describeFields();
     auto& f = fields();
     f.bind("技能名字", 技能名字);
     f.bind("字体颜色", 字体颜色);

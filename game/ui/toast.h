@@ -72,6 +72,7 @@ public:
 
 protected:
     virtual void showText();  // what entering play shows
+    void describeFields() override;
 
 private:
     void takeLane();
@@ -99,6 +100,7 @@ public:
 
 protected:
     void showText() override;
+    void describeFields() override;
 };
 std::unique_ptr<SkillText> make技能通用颜色字体();
 

@@ -342,3 +342,32 @@ TEST(RandomTest, DrawsAreInclusiveAndTheSameForTheSameSeed) {
 }
 
 }  // namespace
+
+TEST(FieldsTest, DescribedFieldsAreMadeAtTheFirstReadOnceAfterTheEnteredOnes) {
+    struct Base : Node {
+        int described = 0;
+        long long a = 1, b = 2;
+        Base() : Node("base") { fields().bind("a", a); }
+        void describeFields() override {
+            ++described;
+            fields().bind("b", b);
+        }
+    };
+    struct Derived : Base {
+        long long c = 3;
+        void describeFields() override {
+            Base::describeFields();
+            fields().bind("c", c);
+        }
+    };
+    Derived d;
+    EXPECT_EQ(d.described, 0);  // nothing is made for a node nobody reads
+    ASSERT_NE(d.fieldsIfAny(), nullptr);
+    EXPECT_EQ(d.fieldsIfAny()->toJson().dump(), R"({"a":1,"b":2,"c":3})");
+    EXPECT_EQ(d.described, 1);
+
+    struct Bare : Node {
+        Bare() : Node("bare") {}
+    };
+    EXPECT_EQ(Bare().fieldsIfAny(), nullptr);
+}

@@ -98,7 +98,7 @@ TEST_F(BossArena, EachBossEntersWithItsOwnStatsAndNoLevelLabel) {
         EXPECT_TRUE(b.inGroup("敌人"));
         EXPECT_EQ(b.ShowLv, nullptr);
         EXPECT_EQ(b.NodeUI->child("ShowLv"), nullptr);
-        EXPECT_EQ(b.fields().find("Lv"), nullptr);
+        EXPECT_EQ(b.fieldsIfAny()->find("Lv"), nullptr);
         EXPECT_EQ(b.child("受击特效动画"), b.受击特效动画);
         EXPECT_EQ(b.children().front().get(), b.Boos的体下特效) << "drawn under the body";
         EXPECT_EQ(b.bodySize(), BossActor::kBodySize);

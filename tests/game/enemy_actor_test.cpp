@@ -119,7 +119,7 @@ TEST_F(EnemyField, EntryShowsNameAndLevelFillsTheBarAndJoinsTheLiveList) {
     EXPECT_EQ(state.EnemyState.敌人对象[0].get(), &e);
 
     // The driver's view: the design's names, whole numbers without a decimal point.
-    const eng::Json j = e.fields().toJson();
+    const eng::Json j = e.fieldsIfAny()->toJson();
     EXPECT_EQ(j.dump(),
               R"({"Hp":800,"Lv":"20","AttackDamage":80,"AttackSpeed":1.5,"Type":1,"HeroTarget":null,)"
               R"("AnimatedState":"idle","Init_Hp":800,"暗夜神技":false})");
@@ -235,7 +235,7 @@ TEST_F(EnemyField, HitsOfOneUpdateShowAsOneNumberAndHpStaysWhole) {
     EXPECT_EQ(e.Hpbar->value(), 74);
     EXPECT_TRUE(e.受击特效->visible);
     EXPECT_EQ(e.受击特效->animation(), "0");
-    EXPECT_EQ(e.fields().toJson()["Hp"], eng::Json(74));
+    EXPECT_EQ(e.fieldsIfAny()->toJson()["Hp"], eng::Json(74));
 
     frames(1);
     EXPECT_EQ(floatingTexts(e).size(), 1u) << "no loss, no new number";

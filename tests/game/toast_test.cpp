@@ -74,7 +74,7 @@ TEST_F(Texts, SkillTextReadsNameThenDamageInItsColour) {
     EXPECT_NEAR(t->position.y, 300 - 20, 0.01);
     EXPECT_NEAR(t->position.x, 40, 0.01);
 
-    eng::Json props = t->fields().toJson();
+    eng::Json props = t->fieldsIfAny()->toJson();
     EXPECT_EQ(props["num"], "-100");
     EXPECT_EQ(props["技能名字"], "暗夜神技");
     EXPECT_EQ(props["Speed"], 200);
