@@ -6,9 +6,11 @@
 // (-DCMAKE_CXX_FLAGS="-fno-omit-frame-pointer -mno-omit-leaf-frame-pointer"). The frame's samples
 // also hold the writing of the previous frame's stats line, which neither side's timing counts.
 // --js-flags "--no-liftoff --no-wasm-lazy-compilation" shows the browser's fully optimised code.
+// --steady profiles the bench's steady window (an hour in) instead: its last two minutes run as
+// `frames N`, so only samples under the driver's frames command count, and nothing is taken off.
 //
 //   node web/frame_profile.mjs --web DIR [--native CANGLAN] [--runs 4] [--native-runs 20]
-//                              [--interval US] [--top 25] [--driver DIR] [--out DIR]
+//                              [--interval US] [--top 25] [--driver DIR] [--out DIR] [--steady 1]
 //                              [--under NAME] [--outside NAME] [--js-flags FLAGS]
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -16,7 +18,7 @@ import {createRequire} from 'node:module';
 import {delimiter, join, resolve} from 'node:path';
 import {tmpdir} from 'node:os';
 
-import {script, warmup} from './bench_script.mjs';
+import {battleSeconds, betweenSeconds, script, warmup} from './bench_script.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -37,7 +39,13 @@ const {chromium} = require('playwright-core');
 // The frame bench's script; its warm-up alone is profiled too, to be taken off.
 const frameRe = /SceneTree::frame\(|_ZN3eng9SceneTree5frameE/;
 // --under NAME: only the samples with a function of that name on the stack (within the frame).
-const under = args.under ? new RegExp(args.under) : null;
+const steady = Boolean(args.steady);
+const under = args.under ? new RegExp(args.under) : steady ? /cmdFrames/ : null;
+// The warm-up's own `frames N` lines (signing in, entering the main screen) as the same frames
+// given in seconds, so that the steady window is the only frames command.
+const steadyScript = warmup.replace(/^frames (\d+)$/gm, (_, n) => `seconds ${Number(n) / 60}`) +
+                     `seconds ${battleSeconds}\nseconds ${betweenSeconds}\nframes ${battleSeconds * 60}\n`;
+const nothing = {self: new Map(), incl: new Map(), total: 0};
 // --outside NAME: only the samples without one.
 const outside = args.outside ? new RegExp(args.outside) : null;
 const inFrame = (name) => frameRe.test(name);
@@ -179,10 +187,13 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({executablePath: findChromium(), headless: true,
                                        chromiumSandbox: process.getuid?.() !== 0,
                                        args: ['--disable-gpu', ...(args['js-flags'] ? [`--js-flags=${args['js-flags']}`] : [])]});
-const web = battleOnly(await profileBrowser(browser, origin, script, runs), await profileBrowser(browser, origin, warmup, runs), runs);
+const web = steady ? battleOnly(await profileBrowser(browser, origin, steadyScript, runs), nothing, runs)
+                   : battleOnly(await profileBrowser(browser, origin, script, runs), await profileBrowser(browser, origin, warmup, runs), runs);
 await browser.close();
 server.close();
-const nat = native ? battleOnly(profileNative(script, nativeRuns, 'b'), profileNative(warmup, nativeRuns, 'w'), nativeRuns) : null;
+const nat = !native ? null
+  : steady ? battleOnly(profileNative(steadyScript, nativeRuns, 's'), nothing, nativeRuns)
+  : battleOnly(profileNative(script, nativeRuns, 'b'), profileNative(warmup, nativeRuns, 'w'), nativeRuns);
 
 const names = demangle(new Set([...web.self.keys(), ...web.incl.keys()]));
 // Names without their argument lists (the browser's have none, perf's do).
