@@ -341,8 +341,6 @@ TEST(RandomTest, DrawsAreInclusiveAndTheSameForTheSameSeed) {
     EXPECT_TRUE(sawLo && sawHi);
 }
 
-}  // namespace
-
 TEST(FieldsTest, DescribedFieldsAreMadeAtTheFirstReadOnceAfterTheEnteredOnes) {
     struct Base : Node {
         int described = 0;
@@ -371,3 +369,5 @@ TEST(FieldsTest, DescribedFieldsAreMadeAtTheFirstReadOnceAfterTheEnteredOnes) {
     };
     EXPECT_EQ(Bare().fieldsIfAny(), nullptr);
 }
+
+}  // namespace
