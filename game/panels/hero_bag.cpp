@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/core/scene_tree.h"
-#include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
 #include "game/panels/hero_panel.h"
 #include "game/ui/frame_art.h"
@@ -31,10 +30,8 @@ struct CellLooks {
 CellLooks cellLooks(eng::ImageStore& store) {
     const int n = int(kCellSize);
     CellLooks looks;
-    looks.open = cachedArt(store, "ui/hero-cell", [n] { return art::makePanel(n, n); });
-    looks.empty = cachedArt(store, "ui/hero-cell-empty", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
-    });
+    looks.open = framedPanelArt(store, n, n, kCellBase);
+    looks.empty = framedPanelArt(store, n, n, kEmptyCellBase, kEmptyCellTrim);
     looks.pulse = glowPulseFrames(store, kGlow);
     return looks;
 }

@@ -40,9 +40,7 @@ struct SlotLooks {
 
 SlotLooks slotLooks(eng::ImageStore& store) {
     const int n = int(kSlotSize);
-    return {cachedArt(store, "ui/item-slot", [n] { return art::makePanel(n, n); }),
-            cachedArt(store, "ui/item-slot-empty",
-                      [n] { return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68)); })};
+    return {framedPanelArt(store, n, n, kCellBase), framedPanelArt(store, n, n, kEmptyCellBase, kEmptyCellTrim)};
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/core/scene_tree.h"
-#include "game/art/ui.h"
 #include "game/panels/soul_looks.h"
 #include "game/panels/soul_panel.h"
 #include "game/state/amount.h"
@@ -32,12 +31,8 @@ struct CellLooks {
 CellLooks cellLooks(eng::ImageStore& store) {
     const int n = int(kCellSize);
     CellLooks looks;
-    looks.open = cachedArt(store, "ui/soul-cell", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x241c38), eng::Color::rgb(0xb48ae8));
-    });
-    looks.empty = cachedArt(store, "ui/soul-cell-empty", [n] {
-        return art::makePanel(n, n, eng::Color::rgb(0x161a24), eng::Color::rgb(0x5a5e68));
-    });
+    looks.open = framedPanelArt(store, n, n, eng::Color::rgb(0x241c38), eng::Color::rgb(0xb48ae8));
+    looks.empty = framedPanelArt(store, n, n, kEmptyCellBase, kEmptyCellTrim);
     looks.glow = glowPulseFrames(store, kGlow);
     return looks;
 }

@@ -49,6 +49,11 @@ private:
     eng::ImagePtr activeImage_;
 };
 
+// The bags' cells: one that holds something, and an empty one.
+inline constexpr eng::Color kCellBase = eng::Color::rgb(0x1e2740);
+inline constexpr eng::Color kEmptyCellBase = eng::Color::rgb(0x161a24);
+inline constexpr eng::Color kEmptyCellTrim = eng::Color::rgb(0x5a5e68);
+
 // A generated framed panel picture of the given size (the look every panel of the frame shares).
 eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
 eng::ImagePtr framedPanelArt(eng::ImageStore& store, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
