@@ -34,7 +34,7 @@ private:
 
 // What a launch turned away says, on stderr and in the window's message.
 std::string folderBusyLine(const std::filesystem::path& dir);
-inline constexpr const char* kFolderBusyMessage = "游戏已在运行：同一份存档只能由一个游戏使用，请先关闭另一个。";
+inline constexpr const char* kFolderBusyMessage = "游戏已在运行\n同一份存档只能由一个游戏使用，\n请先关闭另一个。";
 // The exit status of a launch turned away from a held folder.
 inline constexpr int kExitFolderBusy = 3;
 
