@@ -1,9 +1,11 @@
 // canglan: the game in a window, or headless under a script (the driver of tests and tools).
 #include <CLI/CLI.hpp>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,7 +14,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/busy_notice.h"
+#include "app/data_lock.h"
 #include "app/simulate.h"
+#include "app/stop_signals.h"
+#include "engine/core/clock.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/scene_tree.h"
 #include "engine/driver/script_driver.h"
@@ -26,21 +32,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The XDG rules: XDG_DATA_HOME counts only as an absolute path; without HOME, the account's home
+// from the user database. A folder the player would not guess is said once, on stderr.
 fs::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "canglan";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "canglan";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/canglan";
-    return fs::current_path() / "canglan-data";
-}
-
-// SIGTERM and SIGINT end the run the way quitting does: the next frame quits and saves. No
-// SA_RESTART, so a script read from a terminal or pipe is interrupted too.
-void installStopSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = [](int) { eng::SceneTree::requestQuitFromSignal(); };
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    fs::path dir;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        dir = fs::path(pw->pw_dir) / ".local/share/canglan";
+    else
+        dir = fs::current_path() / "canglan-data";
+    std::cerr << "canglan: HOME is not set: saving in " << dir.string() << "\n";
+    return dir;
 }
 
 // A script file must be a readable regular file; checked before anything else is touched.
@@ -76,6 +80,13 @@ int listBackups(const fs::path& dir) {
 }
 
 int restoreBackup(const fs::path& dir, int number) {
+    // Putting files back under a game that plays on them would be undone by its next save.
+    app::DataLock lock;
+    std::string lockError;
+    if (lock.take(dir, lockError) == app::DataLock::Outcome::Busy) {
+        std::cerr << app::folderBusyLine(dir) << "\n";
+        return app::kExitFolderBusy;
+    }
     game::SaveFolder folder(dir);
     std::string error;
     if (!folder.restoreBackup(number, error)) {
@@ -108,12 +119,14 @@ int runHeadless(eng::SceneTree& tree, game::Game& game, plat::Platform* platform
         return platform->renderToPng(tree, file, error);
     };
     std::ifstream file;
+    std::unique_ptr<std::istream> stdinScript;
     std::istringstream inlineIn(inlineScript);
     std::istream* in = nullptr;
     if (!inlineScript.empty()) {
         in = &inlineIn;
     } else if (scriptPath == "-") {
-        in = &std::cin;
+        stdinScript = app::stopAwareStdin();
+        in = stdinScript.get();
     } else if (!scriptPath.empty()) {
         file.open(scriptPath);  // checked to be a readable regular file before start-up
         in = &file;
@@ -157,6 +170,12 @@ int main(int argc, char** argv) {
     }
     if (app::simulateRequested(simulate)) return app::runSimulate(simulate, argc, argv);
 
+    // A clock far outside any date would overflow the local-date code later, in a panel.
+    if (*clockOpt && !(std::fabs(clockStart) <= eng::kClockRange)) {
+        std::cerr << "error: --clock " << clockStart << " is out of range (at most " << eng::kClockRange
+                  << " seconds either side of 1970)\n";
+        return 2;
+    }
     if (!script.empty() && script != "-" && !readableScript(script)) {
         std::cerr << "error: cannot read script " << script << " (not a readable file)\n";
         return 2;
@@ -175,7 +194,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    installStopSignals();
+    app::installStopSignals();
 
     std::string inlineScript;
     std::string err;
@@ -205,6 +224,21 @@ int main(int argc, char** argv) {
     }
     fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
     prepareDataDir(dir);
+    // Held until the process ends; taken before the saves tidy the folder's temporaries, which
+    // may be another game's writes in flight.
+    app::DataLock lock;
+    std::string lockError;
+    if (lock.take(dir, lockError) == app::DataLock::Outcome::Busy) {
+        std::cerr << app::folderBusyLine(dir) << "\n";
+        if (!headless && platform) {
+            eng::SceneTree notice;
+            notice.registerScene("存档占用", [] { return app::buildBusyNotice(app::kFolderBusyMessage); });
+            notice.changeSceneNow("存档占用");
+            platform->runWindow(notice);
+        }
+        return app::kExitFolderBusy;
+    }
+    // Unavailable is an unwritable folder: the saves say so, once, and the game plays on.
 
     eng::SceneTree tree;
     tree.random().reseed(*seedOpt ? seed : uint64_t(std::time(nullptr)));

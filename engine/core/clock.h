@@ -5,6 +5,10 @@
 
 namespace eng {
 
+// Seconds either side of 1970 that a clock may be set to: far beyond any real date, and well
+// inside what the local-date code converts to whole seconds.
+inline constexpr double kClockRange = 1e12;
+
 struct LocalDate {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, weekday = 4;  // 0 = Sunday
 };

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/core/clock.h"
 #include "engine/core/real_text.h"
 #include "engine/driver/json_text.h"
 #include "engine/driver/node_path.h"
@@ -23,7 +24,7 @@ struct ScriptError {
 // Limits that keep arithmetic and the clock's calendar conversions well defined; no real script
 // comes near them.
 constexpr uint64_t kMaxFrames = 1'000'000'000'000ULL;  // some 500 years of game time
-constexpr double kMaxClock = 1e12;                     // seconds either side of 1970
+constexpr double kMaxClock = kClockRange;
 constexpr double kMaxDrag = 1e6;                       // pixels
 constexpr size_t kMaxListed = 20;                      // candidates named in one message
 constexpr size_t kMaxKeptEvents = 1'000'000;           // a long run without expect-event keeps the newest
@@ -304,6 +305,8 @@ int ScriptDriver::run(std::istream& script) {
         // frame that carries it out.
         if (tree_.quitRequested() && !quitSeen_) tree_.frame();
     }
+    // A stop signal that ended the wait for a line is carried out by a frame, as in a frame.
+    if (SceneTree::quitSignalled() && !quitSeen_) tree_.frame();
     out_.flush();
     return failed_ ? kExitExpectFailed : kExitOk;
 }

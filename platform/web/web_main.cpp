@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/scene_tree.h"
@@ -404,8 +405,13 @@ Options parse(int argc, char** argv) {
             o.hasSeed = true;
             o.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (k == "--clock") {
-            o.hasClock = true;
-            o.clock = std::strtod(v.c_str(), nullptr);
+            const double c = std::strtod(v.c_str(), nullptr);
+            if (std::fabs(c) <= eng::kClockRange) {
+                o.hasClock = true;
+                o.clock = c;
+            } else {
+                std::fprintf(stderr, "canglan: page parameter --clock %s is out of range\n", v.c_str());
+            }
         } else if (k == "--stats") {
             o.stats = v != "0";
         } else if (k == "--scale") {
