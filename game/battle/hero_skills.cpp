@@ -278,7 +278,9 @@ void addHeroSkills(HeroActor& actor, GameState& state) {
 
         auto defence = std::make_unique<DefenceSkill>(state);
         defence->frames = frames("0", 160, 8, 8, true, drawDefenceAura);
-        defence->position = {0, -51};
+        // Around the body only: the ward stays under the bars and the name above the head.
+        defence->scale = 0.82f;
+        defence->position = {0, -45};
         actor.add(std::move(defence));
     } else {
         auto look = frames("default", 64, 6, 12, true, drawLightOrb);
