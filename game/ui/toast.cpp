@@ -72,7 +72,7 @@ FloatingText::FloatingText(std::string name, eng::Color colour) : eng::Label(std
     align = eng::Align::Center;
     fontSize = 26;
     fit = true;
-    minFontSize = 12;
+    minFontSize = 20;  // what every text on the field keeps: a long number runs past its box instead
     color = colour;
     outline = eng::Color::rgb(0x000000, 180);
     timer_ = make<eng::Timer>("删除计时器", kLifetime, true, true);
@@ -181,15 +181,17 @@ void FloatingText::takeLane() {
 
 void FloatingText::draw(eng::Renderer& r) {
     eng::Rect box = shownRect();
-    const int at = fittedFontSize(r);
+    const int at = std::max(fittedFontSize(r), minFontSize);
     eng::Vec2 m = r.measureText(text, at);
     eng::Vec2 topLeft{std::round(box.x + (box.w - m.x) / 2), std::round(box.y + (box.h - m.y) / 2)};
-    if (outline.a) r.drawText(text, topLeft + eng::Vec2{2, 2}, at, outline);
+    // A plate under the figure: red on sand or snow does not read by its shadow alone.
+    r.fillRect({topLeft.x - 4, topLeft.y, m.x + 8, m.y}, eng::Color::rgb(0x080a12, 190));
+    if (outline.a) r.drawText(text, topLeft + eng::Vec2{1, 1}, at, outline);
     r.drawText(text, topLeft, at, color);
 }
 
 std::unique_ptr<FloatingText> make红色飘浮字体() {
-    return std::make_unique<FloatingText>("红色飘浮字体", eng::Color::rgb(0xFF3B30));
+    return std::make_unique<FloatingText>("红色飘浮字体", eng::Color::rgb(0xFF5A4A));
 }
 
 std::unique_ptr<FloatingText> make绿色飘浮字体() {

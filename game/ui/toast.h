@@ -52,7 +52,7 @@ public:
     static constexpr float kLine = 30;            // one line: the type's ink is under 24 px tall
     static constexpr float kMaxStagger = 110;
     static constexpr float kStaggerStep = 6;
-    static constexpr float kHeroLane = 84;    // a hero's column (its layer is UI图层)
+    static constexpr float kHeroLane = 100;   // a hero's column (its layer is UI图层)
     static constexpr float kEnemyLane = 68;   // an enemy's or a boss's
 
     explicit FloatingText(std::string name, eng::Color colour);
