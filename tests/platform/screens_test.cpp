@@ -1,7 +1,7 @@
 // Every screen of the gallery (the launches tools/screens.sh renders, run here the same way) as it
 // is drawn: each shot is drawn through a renderer that records every text with its size, colour,
 // wrap width and clip, and drawn again without any text, which is what lies under the texts. Then:
-//   - no name (hero, soul, item, enemy, boss) is split across lines;
+//   - no name (hero, soul, item, enemy, boss, stage) is split across lines;
 //   - names and everything written on the field are at least 20 px, every other text 16 px;
 //   - each opaque label's text stands at least 3:1 against the pixels under its ink (a button's
 //     caption belongs to the button's look; what a modal panel's shade covers is not read);
@@ -35,6 +35,7 @@
 #include "game/state/hero_catalogue.h"
 #include "game/state/item_catalogue.h"
 #include "game/state/soul_catalogue.h"
+#include "game/state/stage_table.h"
 #include "game/ui/screen_layout.h"
 #include "platform/screenshot.h"
 #include "platform/text.h"
@@ -189,6 +190,7 @@ std::vector<std::string> catalogueNames() {
     for (const auto& i : game::itemInfoTable()) names.push_back(i.name);
     for (const auto& e : game::enemyKinds()) names.push_back(e.name);
     for (const auto& b : game::bossKinds()) names.push_back(b.name);
+    for (const std::string& stage : game::allMenuEntries()) names.push_back(stage);
     return names;
 }
 
