@@ -5,6 +5,7 @@
 #include "game/battle/boss_table.h"
 #include "game/battle/enemy_looks.h"
 #include "game/state/game_state.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 
@@ -34,6 +35,20 @@ void BossActor::onEnter() {
     if (!Boos的体下特效->frames) Boos的体下特效->frames = underBodyFrames(*tree(), kBodySize);
     Boos的体下特效->play("idle");
     EnemyActor::onEnter();
+    keepLooksInField();
+}
+
+void BossActor::keepLooksInField() {
+    // A boss is wider than the enemies its marker was placed for: on the outer marker its looks
+    // move in from the field's edge. Its body for hits stays on the marker, so every hit lands
+    // as it would.
+    const float half = kBodySize / 2.f, x = globalPosition().x;
+    const float left = kFieldRect.x + half, right = kFieldRect.x + kFieldRect.w - half;
+    const float dx = x > right ? right - x : (x < left ? left - x : 0);
+    if (dx == 0) return;
+    for (eng::Node* part : {static_cast<eng::Node*>(Body), static_cast<eng::Node*>(受击特效),
+                            static_cast<eng::Node*>(Boos的体下特效), NodeUI, HurtNumPos})
+        part->position.x += dx;
 }
 
 eng::SpriteFramesPtr BossActor::lookFrames() { return bossFrames(*tree(), bossKind_); }

@@ -35,6 +35,7 @@ protected:
     void payDrop() override;
 
 private:
+    void keepLooksInField();
     const BossKind& bossKind_;
 };
 

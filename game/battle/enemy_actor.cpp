@@ -9,6 +9,7 @@
 #include "game/battle/hero_actor.h"
 #include "game/state/game_state.h"
 #include "game/state/state_fields.h"
+#include "game/ui/name_tag.h"
 
 namespace game {
 
@@ -76,13 +77,8 @@ void EnemyActor::makeParts(const Build& b) {
     Hpbar->minValue = 0;
     Hpbar->step = 1;
     if (b.label) {
-        ShowLv = NodeUI->make<eng::Label>("ShowLv");
+        ShowLv = NodeUI->make<NameTag>("ShowLv");
         ShowLv->setRect({-110, barY - 30, 220, 28});
-        ShowLv->align = eng::Align::Center;
-        ShowLv->fontSize = 20;
-        ShowLv->color = eng::Color::rgb(0xFFE9C4);
-        ShowLv->outline = eng::Color::rgb(0x000000, 200);
-        ShowLv->mouse = eng::Control::Mouse::Ignore;
     }
 
     // Floating texts are 200×40 boxes placed by their top-left corner: centre them over the bar.
@@ -186,7 +182,12 @@ void EnemyActor::UpdateBar() {
         受击特效->visible = true;
         受击特效->play("0");
         tree()->playSound("hit");
-        Create_HurtNum(format(Number(Hp.value() - Init_Hp)));
+        const Number lost = Hp.value() - Init_Hp;
+        FloatingText* last = lastHurtNum_.get();
+        if (!last || !last->feed(lost)) {
+            Create_HurtNum(format(lost));
+            if ((last = lastHurtNum_.get())) last->setTotal(lost);
+        }
         激活暗夜神技伤害特效();
         Init_Hp = Hp.value();
     }
@@ -204,6 +205,7 @@ void EnemyActor::Create_HurtNum(const std::string& text) {
     auto t = HurtNum();
     t->num = text;
     t->position = HurtNumPos->position;
+    lastHurtNum_ = t.get();
     UILayer->add(std::move(t));
 }
 

@@ -86,6 +86,7 @@ public:
     eng::OverlayLayer* UILayer = nullptr;
     eng::Node* NodeUI = nullptr;  // bar and label
     std::function<std::unique_ptr<FloatingText>()> HurtNum = make红色飘浮字体;
+    eng::Ref<FloatingText> lastHurtNum_;  // a loss on the very next frame adds to it
 
     // --- Operations ---
     void UpdateAnimateds();

@@ -9,6 +9,7 @@
 #include "game/battle/hero_skills.h"
 #include "game/state/game_state.h"
 #include "game/state/state_fields.h"
+#include "game/ui/name_tag.h"
 
 namespace game {
 
@@ -343,22 +344,19 @@ std::unique_ptr<HeroActor> buildHeroActor(GameState& state, int code, HeroLooks&
     a->加血动画 = effect("加血动画", looks.heal(), body + eng::Vec2{0, -10});
     if (hasAbsoluteDefence(*member)) a->绝对防御 = effect("绝对防御", looks.absoluteDefence(), body);
 
-    a->显示等级 = a->make<eng::Label>("显示等级");
-    a->显示等级->setRect({-100, -132, 200, 28});
-    a->显示等级->align = eng::Align::Center;
-    a->显示等级->fontSize = 20;
-    a->显示等级->outline = eng::Color{0, 0, 0, 200};
-    a->显示等级->mouse = eng::Control::Mouse::Ignore;
+    // Name and bars stand clear above the tallest head (光神's crown), the name on its plate.
+    a->显示等级 = a->make<NameTag>("显示等级");
+    a->显示等级->setRect({-100, -150, 200, 28});
 
     a->血量条 = a->make<eng::ProgressBar>("血量条", eng::Vec2{110, 12});
-    a->血量条->position = {-55, -102};
+    a->血量条->position = {-55, -118};
     a->血量条->minValue = 0;
     a->血量条->step = 1;  // a positive Hp below 0.5 reads as 0: the death check sees it
     a->血量条->fill = eng::Color::rgb(0x48c060);
     a->血量条->back = eng::Color::rgb(0x182a1c, 220);
 
     a->经验条 = a->make<eng::ProgressBar>("经验条", eng::Vec2{110, 6});
-    a->经验条->position = {-55, -88};
+    a->经验条->position = {-55, -104};
     a->经验条->minValue = 0;
     a->经验条->step = 0;
     a->经验条->fill = eng::Color::rgb(0x4aa8ff);
@@ -368,7 +366,7 @@ std::unique_ptr<HeroActor> buildHeroActor(GameState& state, int code, HeroLooks&
     a->攻击速度->timeout.connect(a->life(), [a] { a->_on_攻击速度_timeout(); });
 
     a->字体生成位置 = a->make<eng::Node>("字体生成位置");
-    a->字体生成位置->position = {0, -150};
+    a->字体生成位置->position = {0, -176};
     a->UI图层 = a->make<eng::OverlayLayer>("UI图层", 2);
     a->受击飘字 = make红色飘浮字体;
     a->绿色飘浮字体 = make绿色飘浮字体;

@@ -25,6 +25,9 @@ constexpr const char* kSwordRecordFile = "hljz.cfg";  // Auto's file of the 幻�
 constexpr double kLightPeriod = 2.0;                   // seconds between light projectiles
 constexpr double kSwordPeriod = 3.0;                   // seconds between sword projectiles
 constexpr float kProjectileScale = 1.4f;               // drawn a little larger than painted, to read on a phone
+// A projectile homes on its target's feet; it is drawn at the body's height, so it flies into the
+// body and never below the field.
+constexpr eng::Vec2 kProjectileLift{0, -28};
 
 bool fighting(const GameState& s) { return !isHomeStage(s.EnemyState.当前关卡) && s.Hero.战斗状态; }
 
@@ -270,6 +273,7 @@ void addHeroSkills(HeroActor& actor, GameState& state) {
                                                             auto p = std::make_unique<SwordSkill>(state);
                                                             p->动画 = p->make<eng::AnimatedSprite>("动画", look);
                                                             p->动画->scale = kProjectileScale;
+                                                            p->动画->position = kProjectileLift;
                                                             p->动画->play("default");
                                                             return p;
                                                         });
@@ -278,7 +282,9 @@ void addHeroSkills(HeroActor& actor, GameState& state) {
 
         auto defence = std::make_unique<DefenceSkill>(state);
         defence->frames = frames("0", 160, 8, 8, true, drawDefenceAura);
-        defence->position = {0, -51};
+        // Around the body only: the ward stays under the bars and the name above the head.
+        defence->scale = 0.82f;
+        defence->position = {0, -45};
         actor.add(std::move(defence));
     } else {
         auto look = frames("default", 64, 6, 12, true, drawLightOrb);
@@ -287,6 +293,7 @@ void addHeroSkills(HeroActor& actor, GameState& state) {
                                                             auto p = std::make_unique<LightSkill>(state);
                                                             p->动画 = p->make<eng::AnimatedSprite>("动画", look);
                                                             p->动画->scale = kProjectileScale;
+                                                            p->动画->position = kProjectileLift;
                                                             p->动画->play("default");
                                                             return p;
                                                         });

@@ -208,11 +208,19 @@ void SoulView::update(double dt) {
 
 void SoulView::draw(eng::Renderer& r) {
     eng::Grid::draw(r);
+    if (!tree()) return;
+    // The seven sockets in the bag's own framed cells: violet where a soul is enchanted, the empty
+    // cell's plate with a ring to fill where none is yet.
+    const CellLooks looks = cellLooks(tree()->images());
     for (eng::ImageRect* img : 所有图片) {
         if (!img || !img->visible) continue;
         eng::Rect g = img->globalRect();
-        r.fillRect(g, eng::Color::rgb(0x161a24, 230));
-        r.strokeRect(g, img->image ? kViolet : eng::Color::rgb(0x5a5e68), 2);
+        const eng::ImagePtr& back = img->image ? looks.open : looks.empty;
+        if (back) r.drawImage(*back, g);
+        if (!img->image) {
+            const float c = 26;
+            r.strokeRect({g.x + g.w / 2 - c, g.y + g.h / 2 - c, 2 * c, 2 * c}, kViolet.withAlpha(90), 2);
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "game/shell/main_scene.h"
 
+#include <cmath>
+#include <string_view>
+
 #include "engine/ui/controls.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/bonds.h"
@@ -26,11 +29,28 @@ namespace {
 class GroundedPanel : public eng::Panel {
 public:
     GroundedPanel(std::string name, eng::Color ground) : eng::Panel(std::move(name)), ground_(ground) {}
+    // The battle log's box: a hairline over the status line, and while the log is empty (at home,
+    // before the first fight) a quiet line that says what the box is for.
+    eng::Ref<eng::RichTextLog> log;
+    float statusTop = 0;
     void draw(eng::Renderer& r) override {
         const eng::Rect g = globalRect();
+        const eng::RichTextLog* shown = log.get();
+        const bool empty = shown && shown->characterCount() == 0;
         auto bits = [](eng::Color c) { return uint64_t(c.r) << 24 | uint64_t(c.g) << 16 | uint64_t(c.b) << 8 | c.a; };
-        const uint64_t look = (bits(fill) << 32 | bits(border)) * 31 + uint64_t(borderWidth * 16);
-        r.drawCached(layer_, look, g, ground_, [this](eng::Renderer& to) { eng::Panel::draw(to); });
+        const uint64_t look = ((bits(fill) << 32 | bits(border)) * 31 + uint64_t(borderWidth * 16)) * 2 + (empty ? 1 : 0);
+        r.drawCached(layer_, look, g, ground_, [this, g, shown, empty](eng::Renderer& to) {
+            eng::Panel::draw(to);
+            if (!shown) return;
+            to.fillRect({g.x + 2, g.y + 2, g.w - 4, 1}, border.withAlpha(70));  // a lit top edge
+            to.fillRect({g.x + 12, statusTop - 2, g.w - 24, 1}, border.withAlpha(110));
+            if (!empty) return;
+            const eng::Rect area = shown->globalRect();
+            const std::string_view line = "开始探索后，战斗记录显示在这里";
+            const eng::Vec2 m = to.measureText(line, kBattleLogFontSize);
+            to.drawText(line, {std::round(area.x + (area.w - m.x) / 2), std::round(area.y + (area.h - m.y) / 2)},
+                        kBattleLogFontSize, eng::Color::rgb(0x8a93a6));
+        });
     }
 
 private:
@@ -91,10 +111,11 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     // The log holds whole lines only, four of them, with the status line under them.
     auto* logBack = scene->add(std::make_unique<GroundedPanel>("战斗记录背景", bg->fill));
     logBack->setRect({6, kLogTop, 708, kTabFrameTop - kLogTop});
-    logBack->fill = Color::rgb(0x0c1018, 220);
-    logBack->border = theme().frame.withAlpha(160);
+    logBack->fill = Color::rgb(0x0e1320, 225);
+    logBack->border = Color::rgb(0x9a8450);
     logBack->borderWidth = 1;
-    scene->add(buildBattleLog(state));
+    logBack->statusTop = kLogTop + 4 + kBattleLogLines * kBattleLogLineHeight;
+    logBack->log = scene->add(buildBattleLog(state));
     scene->add(buildBattleStatusLine(state));
     // <frame:lower>
     // Nothing else lies under the frame and the bar but the screen's ground, so each keeps its

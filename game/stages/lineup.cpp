@@ -27,14 +27,13 @@ constexpr DownLook kDownLooks[] = {{"ui/lineup-down", art::ButtonState::Normal, 
                                    {"ui/lineup-down-pressed", art::ButtonState::Pressed, &eng::ImageButton::pressedImage},
                                    {"ui/lineup-down-disabled", art::ButtonState::Disabled, &eng::ImageButton::disabledImage}};
 
+constexpr float kSlotW = 150, kSlotH = 176, kPicture = 118;  // two rows of the well, clear of its corners
+
 }  // namespace
 
 void prepareLineupArt(eng::ImageStore& store) {
     for (const DownLook& l : kDownLooks) downLook(store, l.key, l.state);
-}
-
-namespace {
-constexpr float kSlotW = 150, kSlotH = 188, kPicture = 124;  // two rows of the well, no more
+    framedPanelArt(store, int(kSlotW), int(kSlotH), kCellBase);
 }
 
 LineupView::LineupView(GameState& state) : eng::Grid("查看阵容", 4), state_(state) {
@@ -120,7 +119,7 @@ void LineupView::_on_down_pressed() {
 
 std::unique_ptr<eng::Node> build查看阵容(GameState& state) {
     auto view = std::make_unique<LineupView>(state);
-    view->position = {21, kGridOrigin.y};
+    view->position = {21, kGridOrigin.y + 6};
     view->separation = {16, 0};
     // Child order is the row on screen: left, centre, right, then the button.
     struct Slot {
@@ -133,13 +132,11 @@ std::unique_ptr<eng::Node> build查看阵容(GameState& state) {
                           {"中位", "Center_image", "主位", &LineupView::Center_image},
                           {"右位", "Right_image", "右翼", &LineupView::Right_image}};
     for (const Slot& s : slots) {
-        auto* frame = view->make<eng::Panel>(s.frame, eng::Vec2{kSlotW, kSlotH});
-        frame->fill = eng::Color::rgb(0x161c2a, 230);
-        frame->border = eng::theme().frame.withAlpha(180);
+        auto* frame = view->make<FramedPanel>(s.frame, eng::Vec2{kSlotW, kSlotH}, kCellBase);
         auto* picture = frame->make<eng::ImageRect>(s.picture);
-        picture->setRect({(kSlotW - kPicture) / 2, 10, kPicture, kPicture});
+        picture->setRect({(kSlotW - kPicture) / 2, 12, kPicture, kPicture});
         auto* caption = frame->make<eng::Label>("caption", s.caption);
-        caption->setRect({0, kPicture + 14, kSlotW, kSlotH - kPicture - 20});
+        caption->setRect({0, kPicture + 14, kSlotW, kSlotH - kPicture - 22});
         caption->align = eng::Align::Center;
         caption->fontSize = 26;
         caption->color = eng::theme().accent;

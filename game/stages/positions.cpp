@@ -53,9 +53,10 @@ void HeroPositions::_on_RemoveScene() {
 
 std::unique_ptr<HeroPositions> build角色位置(GameState& state) {
     auto node = std::make_unique<HeroPositions>(state);
-    // Feet positions on the left half of the field, the first hero in front, the others behind it
-    // toward the left edge. Each stands in a column of its own, so its floating numbers rise clear
-    // of its neighbours, and neighbours stand at different depths, so their name labels do not meet.
+    // Feet positions on the left half of the field, in the lineup view's order: the first hero in
+    // the centre and in front, the second behind it on the left, the third behind it on the right.
+    // Each stands in a column of its own, so its floating numbers rise clear of its neighbours, and
+    // neighbours stand at different depths, so their name labels do not meet.
     const eng::Vec2 markers[HeroPositions::kMarkers] = {kHeroMarkers[0], kHeroMarkers[1], kHeroMarkers[2]};
     for (int i = 0; i < HeroPositions::kMarkers; ++i) node->make<eng::Node>(std::to_string(i))->position = markers[i];
     return node;

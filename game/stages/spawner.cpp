@@ -126,7 +126,7 @@ std::unique_ptr<EnemySpawner> build敌人位置(GameState& state) {
     // The boss-approach row along the top of the field, hidden until a stage runs.
     auto* row = spawner->make<Panel>("遇到Boos的进度条");
     row->setRect(kWaveRowRect);
-    row->fill = Color::rgb(0x0c1018, 170);
+    row->fill = Color::rgb(0x0c1018, 215);  // dark enough for its red BOSS over any stage
     row->border = theme().frame.withAlpha(140);
     row->borderWidth = 1;
     row->mouse = Control::Mouse::Ignore;

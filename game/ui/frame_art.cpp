@@ -63,6 +63,16 @@ eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base
     return tree ? framedPanelArt(tree->images(), w, h, base, trim) : art::makePanel(w, h, base, trim);
 }
 
+FramedPanel::FramedPanel(std::string name, eng::Vec2 size, eng::Color b, eng::Color t)
+    : eng::Panel(std::move(name), size), base(b), trim(t) {}
+
+void FramedPanel::onEnter() { back_ = framedPanelArt(tree(), int(size.x), int(size.y), base, trim); }
+
+void FramedPanel::draw(eng::Renderer& r) {
+    if (back_) r.drawImage(*back_, globalRect());
+    else eng::Panel::draw(r);
+}
+
 eng::SpriteFramesPtr glowPulseFrames(eng::ImageStore& store, const GlowPulse& pulse) {
     auto frames = std::make_shared<eng::SpriteFrames>();
     eng::Animation& anim = frames->animations[pulse.animation];

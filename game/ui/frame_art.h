@@ -58,6 +58,18 @@ inline constexpr eng::Color kEmptyCellTrim = eng::Color::rgb(0x5a5e68);
 eng::ImagePtr framedPanelArt(eng::SceneTree* tree, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
 eng::ImagePtr framedPanelArt(eng::ImageStore& store, int w, int h, eng::Color base, eng::Color trim = kGoldTrim);
 
+// A panel drawn as a framed panel picture of its size, made when it enters play.
+class FramedPanel : public eng::Panel {
+public:
+    FramedPanel(std::string name, eng::Vec2 size, eng::Color base, eng::Color trim = kGoldTrim);
+    eng::Color base, trim;
+    void onEnter() override;
+    void draw(eng::Renderer& r) override;
+
+private:
+    eng::ImagePtr back_;
+};
+
 // A cell's glow: a ring of that size and colour at each strength (alpha scaled), looping at 8 frames
 // a second as animation `animation`; frame i is kept under "glow/<name>:<i>".
 struct GlowPulse {

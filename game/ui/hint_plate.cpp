@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/gfx/renderer.h"
 #include "engine/ui/controls.h"
+#include "game/ui/frame_art.h"  // the frame's gold
 
 namespace game {
 
@@ -27,10 +29,19 @@ int HintPlate::fittedFontSize(eng::Renderer& r) const {
 }
 
 void HintPlate::draw(eng::Renderer& r) {
-    if (text.empty()) return;
     eng::Rect g = globalBox();
-    r.fillRect(g, eng::Color::rgb(0x0a0e16, 210));
-    r.strokeRect(g, eng::theme().frame.withAlpha(150), 1);
+    if (text.empty() || g.w < 16 || g.h < 16) return;
+    // A dark plate in a gold frame with a lit inner line and corner marks, as the frame's panels
+    // are: a plain translucent box reads as unfinished. Drawn, not painted, for a box of any size.
+    r.fillRect(g, eng::Color::rgb(0x0e1320, 236));
+    r.strokeRect(g, kGoldTrim.withAlpha(200), 2);
+    r.strokeRect({g.x + 4, g.y + 4, g.w - 8, g.h - 8}, eng::Color::rgb(0x8a93a6, 70), 1);
+    const float arm = std::min(14.f, g.h / 3);
+    for (auto [cx, cy, sx, sy] : {std::tuple{g.x, g.y, 1.f, 1.f}, std::tuple{g.x + g.w, g.y, -1.f, 1.f},
+                                  std::tuple{g.x, g.y + g.h, 1.f, -1.f}, std::tuple{g.x + g.w, g.y + g.h, -1.f, -1.f}}) {
+        r.fillRect({sx > 0 ? cx : cx - arm, sy > 0 ? cy : cy - 4, arm, 4}, kGoldTrim);
+        r.fillRect({sx > 0 ? cx : cx - 4, sy > 0 ? cy : cy - arm, 4, arm}, kGoldTrim);
+    }
     const int at = fittedFontSize(r);
     eng::Vec2 m = r.measureText(text, at);
     eng::Vec2 topLeft{std::round(g.x + (g.w - m.x) / 2), std::round(g.y + (g.h - m.y) / 2)};

@@ -18,9 +18,11 @@ inline constexpr eng::Rect kStopButtonRect{450, kExploreRowTop, 260, kTouch};
 inline constexpr eng::Rect kFieldRect{0, 192, 720, 520};
 inline constexpr eng::Rect kWaveRowRect{10, 196, 700, 40};
 
-// Where the actors' feet stand: heroes on the left, enemies on the right, the first of each
-// nearest the middle. The columns are far enough apart for each actor's floating texts.
-inline constexpr eng::Vec2 kHeroMarkers[3] = {{275, 662}, {170, 610}, {65, 662}};
+// Where the actors' feet stand: heroes on the left, enemies on the right, the first enemy nearest
+// the middle. The heroes stand as the lineup view shows them: the first in the centre and in front,
+// the second on its left, the third on its right. The columns are far enough apart for each
+// actor's floating texts, and the outer ones leave room for the longest name inside the field.
+inline constexpr eng::Vec2 kHeroMarkers[3] = {{185, 662}, {80, 610}, {290, 610}};
 inline constexpr eng::Vec2 kEnemyMarkers[3] = {{414, 690}, {528, 645}, {640, 690}};
 
 // The battle log (whole lines only) and the status line under it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/scene_tree.h"
 #include "game/ui/screen_layout.h"
@@ -71,7 +72,7 @@ FloatingText::FloatingText(std::string name, eng::Color colour) : eng::Label(std
     align = eng::Align::Center;
     fontSize = 26;
     fit = true;
-    minFontSize = 12;
+    minFontSize = 20;  // what every text on the field keeps: a long number runs past its box instead
     color = colour;
     outline = eng::Color::rgb(0x000000, 180);
     timer_ = make<eng::Timer>("删除计时器", kLifetime, true, true);
@@ -97,6 +98,20 @@ void FloatingText::describeFields() {
 void FloatingText::onEnter() {
     showText();
     takeLane();
+    start_ = position;
+    if (eng::SceneTree* t = tree()) fedFrame_ = t->frameCount();
+}
+
+bool FloatingText::feed(Number more) {
+    eng::SceneTree* t = tree();
+    if (!t || isQueuedForRemoval() || t->frameCount() > fedFrame_ + 1) return false;
+    fedFrame_ = t->frameCount();
+    total_ = total_ + more;
+    num = format(total_);
+    showText();
+    position = start_;
+    timer_->start();
+    return true;
 }
 
 void FloatingText::showText() { text = num; }
@@ -166,15 +181,17 @@ void FloatingText::takeLane() {
 
 void FloatingText::draw(eng::Renderer& r) {
     eng::Rect box = shownRect();
-    const int at = fittedFontSize(r);
+    const int at = std::max(fittedFontSize(r), minFontSize);
     eng::Vec2 m = r.measureText(text, at);
     eng::Vec2 topLeft{std::round(box.x + (box.w - m.x) / 2), std::round(box.y + (box.h - m.y) / 2)};
-    if (outline.a) r.drawText(text, topLeft + eng::Vec2{2, 2}, at, outline);
+    // A plate under the figure: red on sand or snow does not read by its shadow alone.
+    r.fillRect({topLeft.x - 4, topLeft.y, m.x + 8, m.y}, eng::Color::rgb(0x080a12, 190));
+    if (outline.a) r.drawText(text, topLeft + eng::Vec2{1, 1}, at, outline);
     r.drawText(text, topLeft, at, color);
 }
 
 std::unique_ptr<FloatingText> make红色飘浮字体() {
-    return std::make_unique<FloatingText>("红色飘浮字体", eng::Color::rgb(0xFF3B30));
+    return std::make_unique<FloatingText>("红色飘浮字体", eng::Color::rgb(0xFF5A4A));
 }
 
 std::unique_ptr<FloatingText> make绿色飘浮字体() {
@@ -220,6 +237,27 @@ void SkillText::showText() {
     text = 技能名字 + num;
 }
 
+std::pair<eng::Rect, eng::Rect> SkillText::lineRects(eng::Renderer& r) const {
+    eng::Rect box = shownRect();
+    eng::Vec2 name = r.measureText(技能名字, kNameSize), figure = r.measureText(num, kFigureSize);
+    // The figure sits where a plain number would; the name stands on it.
+    eng::Rect f{std::round(box.x + (box.w - figure.x) / 2), std::round(box.y + (box.h - figure.y) / 2), figure.x,
+                figure.y};
+    eng::Rect n{std::round(box.x + (box.w - name.x) / 2), f.y - name.y, name.x, name.y};
+    return {n, f};
+}
+
+void SkillText::draw(eng::Renderer& r) {
+    if (技能名字.empty()) return FloatingText::draw(r);
+    auto [n, f] = lineRects(r);
+    const float left = std::min(n.x, f.x), right = std::max(n.x + n.w, f.x + f.w);
+    r.fillRect({left - 5, n.y - 1, right - left + 10, f.y + f.h - n.y + 2}, eng::Color::rgb(0x080a12, 150));
+    for (auto [line, at, size] : {std::tuple{&技能名字, n, kNameSize}, std::tuple{&num, f, kFigureSize}}) {
+        r.drawText(*line, {at.x + 1, at.y + 1}, size, outline);
+        r.drawText(*line, {at.x, at.y}, size, color);
+    }
+}
+
 std::unique_ptr<SkillText> make技能通用颜色字体() { return std::make_unique<SkillText>(); }
 
 // --- Makers ---
@@ -232,9 +270,14 @@ void CreateTipsService::创建提示框(eng::Node* parent, const std::string& te
 void ShowSkillHurtService::创建提示(const std::string& skillName, Number damage, const std::string& colourName,
                                   eng::Vec2 position, eng::Node* parent) const {
     if (!parent) return;
+    // The same skill still striking this actor on the next frame adds to the figure it shows.
+    for (const auto& n : parent->children())
+        if (auto* shown = dynamic_cast<SkillText*>(n.get()); shown && shown->技能名字 == skillName && shown->feed(damage))
+            return;
     auto t = make技能通用颜色字体();
     t->技能名字 = skillName;
     t->num = format(damage);
+    t->setTotal(damage);
     t->字体颜色 = colourName;
     t->position = position;
     parent->add(std::move(t));

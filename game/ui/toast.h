@@ -52,7 +52,7 @@ public:
     static constexpr float kLine = 30;            // one line: the type's ink is under 24 px tall
     static constexpr float kMaxStagger = 110;
     static constexpr float kStaggerStep = 6;
-    static constexpr float kHeroLane = 84;    // a hero's column (its layer is UI图层)
+    static constexpr float kHeroLane = 100;   // a hero's column (its layer is UI图层)
     static constexpr float kEnemyLane = 68;   // an enemy's or a boss's
 
     explicit FloatingText(std::string name, eng::Color colour);
@@ -60,6 +60,13 @@ public:
     std::string num = "80";
     eng::Vec2 Direction{0, -1};
     int64_t Speed = 200;
+
+    // A hit that lands on the frame after this text's last one is summed into it instead of
+    // starting another text: a strike that hurts every frame reads as one growing figure, held
+    // where it started until the strike ends. Returns false when the text is too old to take it.
+    bool feed(Number more);
+    Number total() const { return total_; }
+    void setTotal(Number n) { total_ = n; }
 
     eng::Timer* deleteTimer() const { return timer_; }
     eng::Vec2 stagger() const { return stagger_; }  // where it started, from its lane's first place
@@ -80,6 +87,9 @@ private:
     float textWidth() const;                       // about as wide as it will be drawn
     eng::Timer* timer_ = nullptr;
     eng::Vec2 stagger_;
+    eng::Vec2 start_;
+    Number total_ = 0;
+    uint64_t fedFrame_ = 0;
 };
 std::unique_ptr<FloatingText> make红色飘浮字体();
 std::unique_ptr<FloatingText> make绿色飘浮字体();
@@ -90,13 +100,21 @@ struct ColourF {
 };
 
 // 技能通用颜色字体: a floating text that shows 技能名字 then num, lettered in the colour its
-// table gives for 字体颜色 (an unknown colour name keeps the template's lettering).
+// table gives for 字体颜色 (an unknown colour name keeps the template's lettering). On the field
+// the name is drawn over the figure, both at the size every name keeps, on a plate: a lane is too
+// narrow for the two on one line, and the skill's green must read over sand and snow alike.
 class SkillText : public FloatingText {
 public:
     SkillText();
     std::string 技能名字;
     std::string 字体颜色 = "青色";
     std::vector<std::pair<std::string, ColourF>> 字体颜色文件{{"青色", {0.777, 0.988, 0.023, 1}}};
+    static constexpr int kNameSize = 20;
+    static constexpr int kFigureSize = 22;
+
+    // Where the two lines are drawn, in canvas pixels: the name's box, then the figure's.
+    std::pair<eng::Rect, eng::Rect> lineRects(eng::Renderer& r) const;
+    void draw(eng::Renderer& r) override;
 
 protected:
     void showText() override;

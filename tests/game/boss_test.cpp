@@ -14,6 +14,7 @@
 #include "game/battle/hero_actor.h"
 #include "game/battle/hero_table.h"
 #include "game/state/game_state.h"
+#include "game/ui/screen_layout.h"
 
 namespace game {
 namespace {
@@ -312,6 +313,30 @@ TEST(BossDrop, TheFirstLuckyKillOfRoutineBGivesTheHeroAndLaterOnesGold) {
     }
     EXPECT_EQ(heroLines, 1);
     EXPECT_GT(richGold, 20);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A boss is wider than the marker it stands on: on the outer markers its looks move inside the
+// field, while its body for hits stays on the marker.
+TEST_F(BossArena, ABossOnAnOuterMarkerIsDrawnInsideTheFieldAndHitWhereItStands) {
+    for (eng::Vec2 at : {kEnemyMarkers[0], kEnemyMarkers[2], eng::Vec2{40, 690}}) {
+        SCOPED_TRACE(at.x);
+        markers->position = at;
+        BossActor& b = spawn("Boos灵齿巨鼠");
+        const float half = BossActor::kBodySize / 2.f, x = b.Body->globalPosition().x;
+        EXPECT_GE(x - half, kFieldRect.x);
+        EXPECT_LE(x + half, kFieldRect.x + kFieldRect.w);
+        EXPECT_EQ(b.NodeUI->position.x, b.Body->position.x) << "its bar stays over its body";
+        EXPECT_EQ(b.globalPosition().x, at.x);
+        EXPECT_EQ(b.shape.x, -0.3f * BossActor::kBodySize) << "hits land where it stands";
+        b.queueFree();
+        frames();
+    }
 }
 
 }  // namespace

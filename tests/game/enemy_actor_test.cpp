@@ -270,6 +270,7 @@ TEST_F(EnemyField, NightGodTextShowsWithTheStoredDamageOnlyOnALivingEnemy) {
     EXPECT_EQ(floatingTexts(e), (std::vector<std::string>{"-113", "暗夜神技-100"}));
     EXPECT_FALSE(e.暗夜神技);
 
+    frames(2);  // a later hit is a text of its own
     e.Hp -= 500;
     frames(1);  // dies, showing its last loss
     e.暗夜神技 = true;

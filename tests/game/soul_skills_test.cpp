@@ -204,14 +204,16 @@ TEST_F(SoulSkillField, NightGodStrikesEveryLiveEnemyOnEveryFrameOfItsAnimation) 
     EXPECT_EQ(log, std::vector<std::string>(size_t(3 * strikeFrames), "暗夜神王发动暗夜神技伤害值:100"));
     EXPECT_EQ(state.ShowSkillHurt.暗夜神技伤害, Number(-100));
 
-    // Each enemy showed the cyan skill text beside its red number, and cleared its flag.
+    // Each enemy showed one skill text for the whole strike, with all it lost to it, and one red
+    // number beside it; and cleared its flag.
     frames();
+    const std::string lost = "-" + std::to_string(100 * strikeFrames);
     for (EnemyActor* e : enemies) {
         EXPECT_FALSE(e->暗夜神技);
-        int skillTexts = 0;
+        std::vector<std::string> shown;
         for (auto& c : e->UILayer->children())
-            if (auto* l = dynamic_cast<eng::Label*>(c.get()); l && l->text == "暗夜神技-100") ++skillTexts;
-        EXPECT_GT(skillTexts, 0);
+            if (auto* l = dynamic_cast<eng::Label*>(c.get()); l && !c->isQueuedForRemoval()) shown.push_back(l->text);
+        EXPECT_EQ(shown, (std::vector<std::string>{lost, "暗夜神技" + lost}));
     }
     EXPECT_FALSE(night->visible);
 
