@@ -10,6 +10,7 @@
 #include "game/shell/closed_beta.h"
 #include "game/shell/currency_labels.h"
 #include "game/shell/frame.h"
+#include "game/shell/moments.h"
 #include "game/shell/setup.h"
 #include "game/shell/tab_frame.h"
 #include "game/stages/exploration.h"
@@ -65,7 +66,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     // <stages:field>
     StageElements stages = buildStageElements(state, scene->findAs<MusicElement>("音乐"));
     scene->add(std::move(stages.背景地图));
-    scene->add(std::move(stages.敌人位置));
+    EnemySpawner* spawner = scene->add(std::move(stages.敌人位置));
     // <deployment:field>
     scene->add(build角色位置(state));
 
@@ -88,6 +89,7 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     StageMenu* menu = scene->add(std::move(stages.探索));
     scene->add(std::move(stages.停止探索));
     scene->add(build切换状态(state, menu));
+    scene->add(build时刻(state, spawner, menu));
 
     // The log holds whole lines only, four of them, with the status line under them.
     auto* logBack = scene->add(std::make_unique<GroundedPanel>("战斗记录背景", bg->fill));

@@ -62,7 +62,7 @@ const std::vector<GuideStep>& guideSteps() {
          [](const GameState& s, const std::vector<std::string>&) { return !onHome(s); },  //
          kUnderMenuBox, P::Up, kMenuX, 0},
         {"新关卡", [](const GameState&) -> std::string { return "新关卡已开启！打完这一波，点「探索」前往"; },
-         [](const GameState& s) { return s.EnemyState.关卡信息.size() > 2; },
+         [](const GameState& s) { return !onHome(s) && s.EnemyState.关卡信息.size() > 2; },
          [](const GameState& s, const std::vector<std::string>&) {
              return s.EnemyState.当前关卡 == s.EnemyState.关卡信息.back();
          },
