@@ -137,7 +137,10 @@ void Moments::update(double) {
             const eng::Vec2 at = boss->globalPosition() + eng::Vec2{0, -0.4f * static_cast<float>(boss->bodySize())};
             begin(Kind::BossDown, at, boss->name(), {}, "boss_down");
         }
+    // A game's grant brings one newcomer at a time; many at once is a list put back whole (a
+    // restore, a tool's set-up), which is no moment.
     const auto& heroes = state_.HeroLattice.GetHeroIcon;
+    if (heroes.size() > heroes_ + 1) heroes_ = heroes.size();
     for (; heroes_ < heroes.size(); ++heroes_) {
         const Icon icon = heroes[heroes_];
         const bool known = icon.index >= 0 && icon.index < HeroGlobal::kHeroCount;
@@ -145,6 +148,7 @@ void Moments::update(double) {
     }
     heroes_ = std::min(heroes_, heroes.size());
     const auto& souls = state_.Shouhundata.ImageIcon;
+    if (souls.size() > souls_ + 1) souls_ = souls.size();
     for (; souls_ < souls.size(); ++souls_) {
         const Icon icon = souls[souls_];
         const int i = state_.Shouhundata.soulIndex(icon);
