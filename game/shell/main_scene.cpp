@@ -123,6 +123,7 @@ void prepareMainScreenArt(eng::ImageStore& store) {
     prepareCurrencyArt(store);
     prepareTabFrameArt(store);
     prepareBottomBarArt(store);
+    prepareMomentArt(store);
 }
 
 }  // namespace game

@@ -35,8 +35,8 @@ float envelope(double t, double in, double out, double length) {
 }
 
 // The pictures the moments are made of, painted once and kept in the tree's store.
-eng::ImagePtr glowArt(eng::SceneTree* tree) {
-    return cachedArt(tree, "moments/glow", [] {
+eng::ImagePtr glowArt(eng::ImageStore& store) {
+    return cachedArt(store, "moments/glow", [] {
         auto img = std::make_shared<eng::Image>(128, 128);
         art::Painter p(*img);
         p.glow({64, 64}, 62, eng::Color::rgb(0xfff0b0));
@@ -44,11 +44,11 @@ eng::ImagePtr glowArt(eng::SceneTree* tree) {
         return img;
     });
 }
-eng::ImagePtr ringArt(eng::SceneTree* tree) {
-    return cachedArt(tree, "moments/ring", [] { return art::makeGlowRing(256, kGold); });
+eng::ImagePtr ringArt(eng::ImageStore& store) {
+    return cachedArt(store, "moments/ring", [] { return art::makeGlowRing(256, kGold); });
 }
-eng::ImagePtr raysArt(eng::SceneTree* tree) {
-    return cachedArt(tree, "moments/rays", [] {
+eng::ImagePtr raysArt(eng::ImageStore& store) {
+    return cachedArt(store, "moments/rays", [] {
         auto img = std::make_shared<eng::Image>(256, 256);
         art::Painter p(*img);
         const eng::Vec2 c{128, 128};
@@ -179,9 +179,11 @@ void Moments::drawBossDown(eng::Renderer& r, const Moment& m, double t) {
     const float k = static_cast<float>(t / lasts(m.kind));
     r.pushClip(kFieldRect);
     // A flash, two rings running out, and sparks thrown wide, all in gold.
-    drawCentred(r, glowArt(tree()), m.where, 180 + 220 * k, faded(eng::Color{}, 1 - k * 1.6f));
-    drawCentred(r, ringArt(tree()), m.where, 120 + 520 * k, faded(eng::Color{}, 1 - k));
-    if (k > 0.15f) drawCentred(r, ringArt(tree()), m.where, 80 + 380 * (k - 0.15f), faded(eng::Color{}, 1 - k));
+    // (Sizes kept to what reads: every pixel of a scaled picture is blended, and a fight draws
+    // this on top of everything else for the whole of it.)
+    drawCentred(r, glowArt(tree()->images()), m.where, 170 + 150 * k, faded(eng::Color{}, 1 - k * 1.8f));
+    drawCentred(r, ringArt(tree()->images()), m.where, 120 + 360 * k, faded(eng::Color{}, 1 - k));
+    if (k > 0.15f) drawCentred(r, ringArt(tree()->images()), m.where, 80 + 280 * (k - 0.15f), faded(eng::Color{}, 1 - k));
     for (int i = 0; i < 14; ++i) {
         const float a = kPi * 2 * static_cast<float>(i) / 14 + 0.3f * static_cast<float>(i % 3);
         const float d = (60 + 25 * static_cast<float>(i % 4)) * std::sqrt(k) * 3;
@@ -228,8 +230,8 @@ void Moments::drawCard(eng::Renderer& r, const Moment& m, double t) {
     r.fillRect(plate, faded(eng::Color::rgb(0x0a0f1c, 238), a));
     r.strokeRect(plate, faded(kGold, a), 3);
     r.pushClip(plate);
-    drawCentred(r, raysArt(tree()), c, raySize, faded(eng::Color{}, a * 0.9f));
-    drawCentred(r, glowArt(tree()), c, 300, faded(eng::Color{}, a * 0.8f));
+    drawCentred(r, raysArt(tree()->images()), c, raySize, faded(eng::Color{}, a * 0.9f));
+    drawCentred(r, glowArt(tree()->images()), c, 300, faded(eng::Color{}, a * 0.8f));
     r.popClip();
     const float size = static_cast<float>(160 * pop);
     const eng::Rect frame{c.x - size / 2 - 8, c.y - size / 2 - 8, size + 16, size + 16};
@@ -240,6 +242,12 @@ void Moments::drawCard(eng::Renderer& r, const Moment& m, double t) {
     if (pic) r.drawImage(*pic, {c.x - size / 2, c.y - size / 2, size, size}, faded(eng::Color{}, a));
     outlinedText(r, m.kind == Kind::NewHero ? "获得新英雄" : "获得新兽魂", {c.x, c.y - 150}, 40, kGold, a);
     outlinedText(r, m.text, {c.x, c.y + 140}, 34, eng::Color::rgb(0xfff3d6), a);
+}
+
+void prepareMomentArt(eng::ImageStore& store) {
+    glowArt(store);
+    ringArt(store);
+    raysArt(store);
 }
 
 std::unique_ptr<Moments> build时刻(GameState& state, EnemySpawner* spawner, StageMenu* menu) {

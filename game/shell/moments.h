@@ -12,7 +12,7 @@
 #include "game/state/icon.h"
 
 namespace eng {
-class OverlayLayer;
+class ImageStore;
 }
 
 namespace game {
@@ -60,6 +60,9 @@ private:
     size_t heroes_ = 0, souls_ = 0;
     std::vector<Moment> moments_;
 };
+
+// Paints the moments' pictures ahead, so the first boss to fall costs its frame nothing extra.
+void prepareMomentArt(eng::ImageStore& store);
 
 std::unique_ptr<Moments> build时刻(GameState& state, EnemySpawner* spawner, StageMenu* menu);
 
