@@ -21,7 +21,7 @@ constexpr const char* kSeenKey = "seen";
 constexpr eng::Rect kFieldBox{20, 470, 600, 64};
 constexpr eng::Rect kUnderMenuBox{10, 206, 560, 64};
 constexpr eng::Rect kUnderRowBox{10, 250, 600, 92};
-constexpr eng::Rect kOverLogBox{10, kLogTop + 10, 700, 92};
+constexpr eng::Rect kOverLogBox{10, kLogTop + 4, 700, 126};  // the four lines, not the status under them
 constexpr float kMenuX = kExploreMenuRect.x + kExploreMenuRect.w / 2;
 constexpr float kFirstCellX = 50;  // the first hero of the bag
 constexpr float kMenuButtonX = 97;  // 菜单, first on the bottom bar

@@ -12,7 +12,7 @@ namespace game {
 namespace {
 constexpr float kPad = 18;
 constexpr double kFadeIn = 0.25;
-constexpr eng::Color kPlate = eng::Color::rgb(0x0e1522, 236);
+constexpr eng::Color kPlate = eng::Color::rgb(0x0e1522, 246);
 constexpr eng::Color kInk = eng::Color::rgb(0xfff3d6);
 }  // namespace
 
