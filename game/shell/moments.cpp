@@ -160,9 +160,11 @@ void Moments::update(double) {
 void Moments::draw(eng::Renderer& r) {
     if (moments_.empty() || !tree()) return;
     const double now = tree()->gameTime();
+    // The stage a boss opens takes the field's middle from the boss's own banner.
+    const bool ribbon = std::any_of(moments_.begin(), moments_.end(), [](const Moment& m) { return m.kind == Kind::Unlock; });
     for (const Moment& m : moments_) {
         const double t = now - m.at;
-        if (m.kind == Kind::BossDown) drawBossDown(r, m, t);
+        if (m.kind == Kind::BossDown) drawBossDown(r, m, t, !ribbon);
         if (m.kind == Kind::Unlock) drawUnlock(r, m, t);
     }
 }
@@ -175,7 +177,7 @@ void Moments::drawCards(eng::Renderer& r) {
         if (m.kind == Kind::NewHero || m.kind == Kind::NewSoul) return drawCard(r, m, now - m.at);
 }
 
-void Moments::drawBossDown(eng::Renderer& r, const Moment& m, double t) {
+void Moments::drawBossDown(eng::Renderer& r, const Moment& m, double t, bool banner) {
     const float k = static_cast<float>(t / lasts(m.kind));
     r.pushClip(kFieldRect);
     // A flash, two rings running out, and sparks thrown wide, all in gold.
@@ -191,6 +193,7 @@ void Moments::drawBossDown(eng::Renderer& r, const Moment& m, double t) {
         r.fillRect({m.where.x + std::cos(a) * d - s / 2, m.where.y + std::sin(a) * d - s / 2, s, s},
                    faded(i % 2 ? kGold : eng::Color::rgb(0xfff6e0), 1.2f - k));
     }
+    if (!banner) return r.popClip();
     const float a = envelope(t, 0.15, 0.4, lasts(m.kind));
     const float rise = static_cast<float>(std::round(20 * (1 - std::min(1.0, t / 0.3))));
     const eng::Vec2 at{kFieldRect.x + kFieldRect.w / 2, kFieldRect.y + 150 + rise};
@@ -203,7 +206,7 @@ void Moments::drawUnlock(eng::Renderer& r, const Moment& m, double t) {
     const float a = envelope(t, 0.25, 0.5, lasts(m.kind));
     // A ribbon across the field that opens from its middle, with the stage's name on it.
     const float open = static_cast<float>(std::min(1.0, t / 0.25));
-    const float w = kFieldRect.w * open, y = kFieldRect.y + 190;
+    const float w = kFieldRect.w * open, y = kFieldRect.y + 160;  // under the hint that comes with it
     const eng::Rect band{kFieldRect.x + (kFieldRect.w - w) / 2, y, w, 120};
     r.fillRect(band, faded(eng::Color::rgb(0x0b1a2e, 228), a));
     r.fillRect({band.x, band.y, band.w, 3}, faded(kGold, a));

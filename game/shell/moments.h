@@ -49,7 +49,7 @@ protected:
 
 private:
     void begin(Kind kind, eng::Vec2 where, std::string text, Icon icon, const char* sound);
-    void drawBossDown(eng::Renderer& r, const Moment& m, double t);
+    void drawBossDown(eng::Renderer& r, const Moment& m, double t, bool banner);
     void drawUnlock(eng::Renderer& r, const Moment& m, double t);
     void drawCard(eng::Renderer& r, const Moment& m, double t);
 
