@@ -101,6 +101,46 @@ eng::StreamPtr makeEffect(Effect e) {
             }
             return finish(m, "sfx_button", 0.6f);
         }
+        case Effect::BossDown: {
+            // A taiko hit and a gong under a bright falling-then-rising brass call: the big win.
+            std::vector<float> m(size_t(samples(1.1f)), 0.f);
+            const int limit = int(m.size());
+            voice::drum(m, voice::Drum::Taiko, 0, limit, 0.9f, 7);
+            voice::drum(m, voice::Drum::Gong, samples(0.05f), limit, 0.45f, 8);
+            const int notes[] = {67, 72, 76, 79};
+            for (int k = 0; k < 4; ++k) {
+                const int st = samples(0.12f + 0.09f * k);
+                const int gate = k == 3 ? limit - st - samples(0.2f) : samples(0.1f);
+                const float hz = voice::midiHz(float(notes[k]));
+                voice::note(m, Inst::Saw, st, gate, limit, hz, 0.16f, uint32_t(k + 21));
+                voice::note(m, Inst::Square, st, gate, limit, hz * 0.5f, 0.12f, uint32_t(k + 31));
+            }
+            return finish(m, "sfx_boss_down", 0.8f);
+        }
+        case Effect::Unlock: {
+            // A door of bells opening: two quick rising fifths and a soft chord that rings on.
+            std::vector<float> m(size_t(samples(0.9f)), 0.f);
+            const int limit = int(m.size());
+            const int notes[] = {74, 81, 86, 93};
+            for (int k = 0; k < 4; ++k)
+                voice::note(m, Inst::Bell, samples(0.08f * k), samples(0.35f), limit, voice::midiHz(float(notes[k])),
+                            0.24f, uint32_t(k + 41));
+            for (int n : {62, 69, 74})
+                voice::note(m, Inst::Flute, samples(0.3f), samples(0.45f), limit, voice::midiHz(float(n)), 0.12f,
+                            uint32_t(n));
+            return finish(m, "sfx_unlock", 0.7f);
+        }
+        case Effect::Reward: {
+            // A sparkle: a fast run of plucks up an octave and a half, with a bell on the top.
+            std::vector<float> m(size_t(samples(0.7f)), 0.f);
+            const int limit = int(m.size());
+            const int notes[] = {76, 79, 83, 86, 88, 91};
+            for (int k = 0; k < 6; ++k)
+                voice::note(m, Inst::Pluck, samples(0.045f * k), samples(0.08f), limit, voice::midiHz(float(notes[k])),
+                            0.22f, uint32_t(k + 51));
+            voice::note(m, Inst::Bell, samples(0.27f), samples(0.3f), limit, voice::midiHz(95), 0.26f, 61);
+            return finish(m, "sfx_reward", 0.65f);
+        }
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@ inline constexpr int kTrackCount = 17;
 // Track 0..16, one per stage; other indices wrap around. Each loops seamlessly (loop = true).
 eng::StreamPtr makeMusicTrack(int index);
 
-enum class Effect { Hit, LevelUp, Heal, Button };
+enum class Effect { Hit, LevelUp, Heal, Button, BossDown, Unlock, Reward };
 // nullptr for a value outside the enum.
 eng::StreamPtr makeEffect(Effect e);
 

@@ -1,6 +1,7 @@
 #include "game/battle/enemy_actor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_tree.h"
 #include "game/battle/bonus_drop.h"
@@ -21,6 +22,32 @@ constexpr std::string_view kIdle = "idle";
 constexpr std::string_view kAttack1 = "attack1", kAttack2 = "attack2";
 
 eng::Json refJson(const eng::Node* n) { return n ? eng::Json(n->path()) : eng::Json(); }
+
+// The body drops in and fades up for a moment after the enemy enters: drawn so, with nothing of
+// the enemy moved (its area, markers and timers are where they were from its first frame).
+class EnteringSprite : public eng::AnimatedSprite {
+public:
+    EnteringSprite(std::string name, float drop, double seconds)
+        : eng::AnimatedSprite(std::move(name)), drop_(drop), seconds_(seconds) {}
+    void onEnter() override { enteredAt_ = tree()->gameTime(); }
+    void draw(eng::Renderer& r) override {
+        const double t = tree() ? (tree()->gameTime() - enteredAt_) / seconds_ : 1;
+        if (t >= 1) return eng::AnimatedSprite::draw(r);
+        const float k = static_cast<float>(std::max(0.0, t));
+        const eng::Vec2 at = position;
+        const eng::Color tint = modulate;
+        position.y -= std::round(drop_ * (1 - k) * (1 - k));
+        modulate = tint.withAlpha(static_cast<uint8_t>(tint.a * std::min(1.f, 0.15f + k)));
+        eng::AnimatedSprite::draw(r);
+        position = at;
+        modulate = tint;
+    }
+
+private:
+    float drop_;
+    double seconds_;
+    double enteredAt_ = 0;
+};
 }  // namespace
 
 // --- Stats ---
@@ -56,7 +83,8 @@ void EnemyActor::makeParts(const Build& b) {
     const eng::Vec2 bodyCentre{0, -0.4f * s};
     shape = {-0.3f * s, -0.8f * s, 0.6f * s, 0.78f * s};
 
-    Body = make<eng::AnimatedSprite>("Body");
+    // A boss comes down from higher and takes longer about it.
+    Body = make<EnteringSprite>("Body", b.label ? 36.f : 90.f, b.label ? 0.3 : 0.5);
     Body->position = bodyCentre;
     Body->flipH = true;
     Body->animationFinished.connect(life(), [this] { _on_body_animation_finished(); });

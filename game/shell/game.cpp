@@ -9,6 +9,7 @@
 #include "game/state/item_catalogue.h"
 #include "game/state/stage_table.h"
 #include "game/state/state_fields.h"
+#include "game/ui/scene_veil.h"
 
 namespace game {
 
@@ -28,10 +29,14 @@ Game::Game(eng::SceneTree& tree, Options opts) : tree_(tree), opts_(std::move(op
     installHeroTemplates(state_);
     registerStateFields(tree_.stateFields(), state_, tree_);
     battleFlag_ = tree_.addAutoload(std::make_unique<BattleFlagRule>(state_));
+    tree_.addAutoload(std::make_unique<SceneVeil>());
     tree_.registerSound("button", audio::makeEffect(audio::Effect::Button));
     tree_.registerSound("hit", audio::makeEffect(audio::Effect::Hit));
     tree_.registerSound("levelup", audio::makeEffect(audio::Effect::LevelUp));
     tree_.registerSound("heal", audio::makeEffect(audio::Effect::Heal));
+    tree_.registerSound("boss_down", audio::makeEffect(audio::Effect::BossDown));
+    tree_.registerSound("unlock", audio::makeEffect(audio::Effect::Unlock));
+    tree_.registerSound("reward", audio::makeEffect(audio::Effect::Reward));
     // <installers>
     takeOffDefenceBonus(state_, &installSaves(*this).folder());  // a bonus left on by the last run
     填充物品信息(state_.Wup);  // the item information records, once

@@ -13,11 +13,13 @@
 #include "game/shell/closed_beta.h"
 #include "game/shell/currency_labels.h"
 #include "game/shell/frame.h"
+#include "game/shell/moments.h"
 #include "game/shell/setup.h"
 #include "game/shell/tab_frame.h"
 #include "game/stages/exploration.h"
 #include "game/stages/first_steps.h"
 #include "game/stages/positions.h"
+#include "game/stages/switch_state.h"
 #include "game/ui/screen_layout.h"
 
 namespace game {
@@ -84,10 +86,9 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     // <stages:field>
     StageElements stages = buildStageElements(state, scene->findAs<MusicElement>("音乐"));
     scene->add(std::move(stages.背景地图));
-    scene->add(std::move(stages.敌人位置));
+    EnemySpawner* spawner = scene->add(std::move(stages.敌人位置));
     // <deployment:field>
     scene->add(build角色位置(state));
-    scene->add(build新手提示(state));
 
     auto* strip = scene->add(std::make_unique<GroundedPanel>("标题栏", bg->fill));
     strip->setRect({0, 0, 720, kExploreRowTop - 4});
@@ -105,8 +106,10 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     scene->add(build货币栏(state));
     // <stages:top>
     scene->add(std::move(stages.显示标题));
-    scene->add(std::move(stages.探索));
+    StageMenu* menu = scene->add(std::move(stages.探索));
     scene->add(std::move(stages.停止探索));
+    scene->add(build切换状态(state, menu));
+    scene->add(build时刻(state, spawner, menu));
 
     // The log holds whole lines only, four of them, with the status line under them.
     auto* logBack = scene->add(std::make_unique<GroundedPanel>("战斗记录背景", bg->fill));
@@ -124,6 +127,8 @@ std::unique_ptr<eng::Node> build主游戏场景(GameState& state, SaveFolder& fo
     auto* bar = scene->add(build底部按钮(state));
     bar->面板父节点 = uiDown;
     bar->ground = bg->fill;
+    // The new player's hints lie over the field, the log and the frame, under every panel.
+    scene->add(build新手提示(state));
     // <stages:logic>
     scene->add(std::move(stages.战斗失败));
     // <souls:logic>
@@ -139,6 +144,7 @@ void prepareMainScreenArt(eng::ImageStore& store) {
     prepareCurrencyArt(store);
     prepareTabFrameArt(store);
     prepareBottomBarArt(store);
+    prepareMomentArt(store);
 }
 
 }  // namespace game

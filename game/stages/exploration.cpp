@@ -11,6 +11,7 @@
 #include "game/stages/stage_menu.h"
 #include "game/state/game_state.h"
 #include "game/state/stage_table.h"
+#include "game/ui/scene_veil.h"
 #include "game/ui/screen_layout.h"
 
 namespace game {
@@ -127,6 +128,7 @@ void StopExploringPanel::draw(eng::Renderer& r) {
 void StopExploringPanel::_on_确定_pressed() {
     state_.EnemyState.当前关卡 = kHomeStage;
     confirmed_ = true;
+    if (SceneVeil* veil = SceneVeil::of(tree())) veil->cover(SceneVeil::Cut::Stop);
     // The fresh scene's set-up empties the lineup and the live list.
     tree()->changeScene(kMainScene);
 }
@@ -177,6 +179,7 @@ void DefeatWatch::update(double) {
     state_.EnemyState.敌人对象.clear();
     hero.战斗状态 = false;
     state_.EnemyState.当前关卡 = kHomeStage;
+    if (SceneVeil* veil = SceneVeil::of(tree())) veil->cover(SceneVeil::Cut::Defeat);  // says so
     if (加载器)
         if (auto loader = 加载器()) layerFor(Ui, state_, *this)->addChild(std::move(loader));
     watching_ = false;

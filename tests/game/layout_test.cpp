@@ -704,8 +704,9 @@ TEST_F(Layout, TheWaveLabelNeverContradictsItsBar) {
         EXPECT_TRUE(shown.count(state)) << state;
 }
 
-// What a new player is told: on the home stage with nobody deployed, to tap a hero and then 上阵;
-// on an empty item bag or soul grid, that it is empty. Each hint goes once there is something.
+// What a new player is told: on the home stage with nobody deployed, to tap a hero and then 上阵,
+// then to go exploring; on an empty item bag or soul grid, that it is empty. Each hint goes once
+// there is something.
 TEST_F(Layout, NewPlayersAreToldTheFirstStepAndThatEmptyGridsAreEmpty) {
     start("");
     eng::Node& root = tree->root();
@@ -727,11 +728,16 @@ TEST_F(Layout, NewPlayersAreToldTheFirstStepAndThatEmptyGridsAreEmpty) {
     EXPECT_FALSE(bag->visibleInTree());
 
     drive("press 英雄\nframes 1\npress 英雄背包格子/0\npress 英雄面板/up\nframes 1\n");
-    EXPECT_FALSE(first->visibleInTree()) << "a hero stands on the field";
-    // Withdrawn at home, the step is there to take again; away from home it cannot be taken there.
-    drive("press 阵容查看\npress 查看阵容/down\nframes 1\n");
+    EXPECT_EQ(first->shownText()->find("上阵"), std::string::npos) << "a hero stands on the field";
+    drive("frames 6\n");
+    EXPECT_NE(first->shownText()->find("「探索」"), std::string::npos) << "the next step follows";
+    // Withdrawn at home, neither step is told again: the first has been taken, the next waits for a
+    // hero on the field.
+    drive("press 阵容查看\npress 查看阵容/down\nframes 6\n");
     ASSERT_TRUE(g->state().Hero.已上阵的英雄.empty());
-    EXPECT_TRUE(first->visibleInTree());
+    EXPECT_FALSE(first->visibleInTree());
+    drive("press 英雄\nframes 1\npress 英雄背包格子/0\npress 英雄面板/up\nframes 6\n");
+    EXPECT_NE(first->shownText()->find("「探索」"), std::string::npos);
     drive("set EnemyState.当前关卡 \"无尽沙海（5级）\"\nframes 1\n");
     EXPECT_FALSE(first->visibleInTree());
 }

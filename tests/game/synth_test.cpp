@@ -81,7 +81,8 @@ TEST(Effects, AreShortAudibleOneShots) {
         double minSec, maxSec;
     };
     const Case cases[] = {
-        {Effect::Hit, 0.1, 0.2}, {Effect::LevelUp, 0.4, 0.8}, {Effect::Heal, 0.3, 0.7}, {Effect::Button, 0.02, 0.08}};
+        {Effect::Hit, 0.1, 0.2}, {Effect::LevelUp, 0.4, 0.8}, {Effect::Heal, 0.3, 0.7}, {Effect::Button, 0.02, 0.08},
+        {Effect::BossDown, 0.8, 1.4}, {Effect::Unlock, 0.6, 1.2}, {Effect::Reward, 0.4, 0.9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.e));
         auto s = makeEffect(c.e);
