@@ -12,8 +12,9 @@
 // and the installable page: manifest, icons and a service worker that starts the game without a
 // network.
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {networkInterfaces} from 'node:os';
 import {delimiter, join, resolve} from 'node:path';
 import {inflateSync} from 'node:zlib';
 
@@ -336,6 +337,7 @@ rmSync(profile, {recursive: true, force: true});
 await checkSaveInHand();
 await checkOneTabAndStorage();
 await checkCacheFirst();
+await checkNewBuildAndInsecurePage();
 console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
 process.exit(failures ? 1 : 0);
 
@@ -524,4 +526,48 @@ async function checkCacheFirst() {
     await b.ctx.newPage();
   }
   await closeBrowser(b);
+}
+
+// A new build on the server arrives in the background while the old one plays, and the page says
+// so. Opened over plain http from another address, the page tells once what that costs.
+async function checkNewBuildAndInsecurePage() {
+  // A copy of the build whose worker can be made "new" (its own compressed copies left out).
+  const site = mkdtempSync(join(work, 'site-'));
+  for (const f of readdirSync(webDir))
+    if (/\.(html|js|wasm|webmanifest|png)(\.br|\.gz)?$/.test(f) && !f.startsWith('sw.js.')) copyFileSync(join(webDir, f), join(site, f));
+  const ip = Object.values(networkInterfaces()).flat().find((a) => a && a.family === 'IPv4' && !a.internal);
+  const dir = mkdtempSync(join(work, 'new-build-'));
+  const own = await serve(site, 0, ip ? '0.0.0.0' : '127.0.0.1');
+  const at = `http://127.0.0.1:${own.address().port}`;
+  const ctx = await launch(dir);
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  await page.goto(`${at}/index.html`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();  // now under the worker
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const sw = join(site, 'sw.js');
+  writeFileSync(sw, readFileSync(sw, 'utf8').replace(/var CACHE = 'canglan-([0-9a-f]+)'/, "var CACHE = 'canglan-$1-next'"));
+  await page.reload();
+  const told = await page.waitForFunction(() => /新版本/.test(document.getElementById('page-toast').textContent), null,
+                                          {timeout: 20000}).then(() => true, () => false);
+  const caches = await page.evaluate(() => caches.keys());
+  check(told && caches.length === 1 && caches[0].endsWith('-next'), 'a new build is kept in the background and the page says so',
+        JSON.stringify(caches));
+
+  if (ip) {
+    const there = `http://${ip.address}:${own.address().port}/index.html`;
+    await page.goto(there);
+    const first = await page.evaluate(() => ({secure: window.isSecureContext, shown: !document.getElementById('notice').hidden,
+                                              text: document.getElementById('notice-text').textContent}));
+    if (first.shown) await page.click('#notice-ok');
+    await page.reload();
+    const again = await page.evaluate(() => !document.getElementById('notice').hidden);
+    check(!first.secure && first.shown && /localhost/.test(first.text) && /https/.test(first.text) && !again,
+          'over plain http from another address the page says once what is missing and how to get it', first.text);
+  }
+  try { await ctx.close(); } catch {}
+  own.closeAllConnections?.();
+  own.close();
+  rmSync(dir, {recursive: true, force: true});
+  rmSync(site, {recursive: true, force: true});
 }
