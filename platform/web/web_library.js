@@ -342,8 +342,10 @@ mergeInto(LibraryManager.library, {
   // --- The page -------------------------------------------------------------------------------
 
   // Listeners for what a phone does to a page: hidden or closed (save now), the back gesture
-  // (history), and the hidden field that brings up the keyboard for a text entry.
+  // (history), and the hidden field that brings up the keyboard for a text entry. The page's own
+  // views hear that the game is there (a phone already held sideways pauses it at once).
   canglan_page_listen: function () {
+    if (Module.canglanPage && Module.canglanPage.started) Module.canglanPage.started();
     var hidden = function () { Module['_canglan_page_hidden'](); };
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') hidden();

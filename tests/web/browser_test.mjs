@@ -459,28 +459,30 @@ async function checkOneTabAndStorage() {
   const hidden = await second.evaluate(() => document.getElementById('elsewhere').hidden);
   check(started && hidden && seen.some((l) => / scene tap登录$/.test(l)), 'the second tab plays once the first has closed');
 
-  // Sideways in a browser tab: the game waits under a full-screen word, and goes on upright.
-  await second.goto(`${b.at}/index.html`);
-  await second.waitForFunction(() => window.Module && Module._canglan_frame_count && Module._canglan_frame_count() > 10, null,
-                               {timeout: 20000}).catch(() => {});
-  await second.setViewportSize({width: 844, height: 390});
-  await second.waitForTimeout(300);
-  const sideways = await second.evaluate(async () => {
+  // Sideways in a browser tab: the game waits under a full-screen word, from the first frame or
+  // from the turn, and goes on upright.
+  const moved = () => second.evaluate(async () => {
     const a = Module._canglan_frame_count();
     await new Promise((r) => setTimeout(r, 500));
     const view = document.getElementById('turn'), box = view.getBoundingClientRect();
     return {shown: !view.hidden, text: view.innerText, w: box.width, h: box.height, moved: Module._canglan_frame_count() - a};
   });
+  await second.setViewportSize({width: 844, height: 390});
+  await second.goto(`${b.at}/index.html`);
+  await second.waitForFunction(() => window.Module && Module._canglan_frame_count, null, {timeout: 20000}).catch(() => {});
+  await second.waitForTimeout(1000);
+  const loaded = await moved();
   await second.screenshot({path: join(work, 'sideways-844x390.png')});
-  check(sideways.shown && /请竖屏游玩/.test(sideways.text) && sideways.w === 844 && sideways.h === 390 && sideways.moved === 0,
-        'a tab held sideways shows 请竖屏游玩 over the whole screen, the game paused', JSON.stringify(sideways));
   await second.setViewportSize({width: 390, height: 844});
-  const upright = await second.evaluate(async () => {
-    const a = Module._canglan_frame_count();
-    await new Promise((r) => setTimeout(r, 500));
-    return {shown: !document.getElementById('turn').hidden, moved: Module._canglan_frame_count() - a};
-  });
-  check(!upright.shown && upright.moved > 0, 'upright again, the game goes on', JSON.stringify(upright));
+  await second.waitForTimeout(300);
+  const upright = await moved();
+  await second.setViewportSize({width: 844, height: 390});
+  await second.waitForTimeout(300);
+  const turned = await moved();
+  check(loaded.shown && /请竖屏游玩/.test(loaded.text) && loaded.w === 844 && loaded.h === 390 && loaded.moved === 0 &&
+        turned.shown && turned.moved === 0,
+        'a tab held sideways shows 请竖屏游玩 over the whole screen, the game paused', JSON.stringify({loaded, turned}));
+  check(!upright.shown && upright.moved > 0, 'upright, the game goes on', JSON.stringify(upright));
   await closeBrowser(b);
 }
 

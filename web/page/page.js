@@ -99,13 +99,16 @@
   }
   // A file larger than this is no save of ours; the game says so without reading it all.
   var MAX_SAVE_BYTES = 16 << 20;
+  // The text on the heap, not the stack, which holds far less than a file may.
+  function check(text) {
+    var n = Module.lengthBytesUTF8(text) + 1, p = Module._malloc(n);
+    Module.stringToUTF8(text, p, n);
+    Module._canglan_save_check(p);
+    Module._free(p);
+  }
   function pick(file) {
     if (!file || !ready) return;
-    (file.size > MAX_SAVE_BYTES ? Promise.resolve('') : file.text()).then(function (text) {
-      Module.ccall('canglan_save_check', null, ['string'], [text]);
-    }, function () {
-      Module.ccall('canglan_save_check', null, ['string'], ['']);
-    });
+    (file.size > MAX_SAVE_BYTES ? Promise.resolve('') : file.text()).then(check, function () { check(''); });
   }
   function checked(ok, text) {
     var box = $('import-box');
@@ -160,6 +163,7 @@
       turn();
     },
     canglanPage: {
+      started: turn,
       openSheet: openSheet,
       askPersist: askPersist,
       download: download,
