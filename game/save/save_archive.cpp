@@ -41,6 +41,12 @@ std::string checksum(int version, const std::map<std::string, std::string>& file
     return buf;
 }
 
+// A save file's text is UTF-8 (its reader takes nothing else); anything else is written with
+// replacement characters, and the checksum is over what is written.
+std::string validUtf8(const std::string& s) {
+    return Json::parse(Json(s).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+}
+
 bool known(std::string_view name) {
     const auto& all = saveFileNames();
     return std::find(all.begin(), all.end(), name) != all.end();
@@ -81,13 +87,15 @@ SaveArchive collectSave(SaveFolder& folder) {
 }
 
 std::string archiveText(const SaveArchive& a) {
+    std::map<std::string, std::string> written;
+    for (const auto& [name, text] : a.files) written[validUtf8(name)] = validUtf8(text);
     Json j;
     j["format"] = SaveArchive::kFormat;
     j["version"] = SaveArchive::kVersion;
     Json files = Json::object();
-    for (const auto& [name, text] : a.files) files[name] = text;
+    for (const auto& [name, text] : written) files[name] = text;
     j["files"] = std::move(files);
-    j["checksum"] = checksum(SaveArchive::kVersion, a.files);
+    j["checksum"] = checksum(SaveArchive::kVersion, written);
     return j.dump(1) + "\n";
 }
 
