@@ -132,8 +132,11 @@ ArchiveRefusal readArchive(std::string_view text, SaveArchive& out) {
     return ArchiveRefusal::None;
 }
 
-SaveSummary summarise(const SaveArchive& a) {
-    GameState state;
+namespace {
+
+// The state the archive's save sets hold, read by their own readers, the second set last as the
+// main scene's entry reads it over the shared fields.
+void readSets(const SaveArchive& a, GameState& state) {
     auto readAll = [&](const auto& table) {
         for (const SaveFile& f : table) {
             auto it = a.files.find(std::string(f.name));
@@ -145,7 +148,14 @@ SaveSummary summarise(const SaveArchive& a) {
         }
     };
     readAll(autoSaveFiles());
-    readAll(secondSaveFiles());  // over the shared fields, as the main scene's entry does
+    readAll(secondSaveFiles());
+}
+
+}  // namespace
+
+SaveSummary summarise(const SaveArchive& a) {
+    GameState state;
+    readSets(a, state);
     SaveSummary s;
     s.files = int(a.files.size());
     for (const Icon& icon : state.HeroLattice.GetHeroIcon) {
@@ -176,6 +186,13 @@ bool importArchive(SaveFolder& folder, const SaveArchive& a) {
         if (!e.file.loadFromString(text)) return false;  // checked by readArchive
         files.push_back(std::move(e));
     }
+    // A save made before the main scene was ever entered has no second set: the one in the folder
+    // would load over the imported currencies and lists, so it is written from what the archive
+    // holds, as that first entry would have written it.
+    GameState state;
+    readSets(a, state);
+    for (const SaveFile& f : secondSaveFiles())
+        if (!a.files.count(std::string(f.name))) files.push_back({std::string(f.name), contentOf(state, f), {}});
     folder.snapshot();  // the save as it was: the newest backup undoes the import
     folder.flush();
     const bool ok = folder.commit(std::move(files));

@@ -60,7 +60,9 @@ SaveSummary summarise(const SaveArchive& a);
 std::string describe(const SaveSummary& s);
 
 // Replaces the folder's save files with the archive's as one commit, once a snapshot holds the
-// files as they were (the newest backup then undoes the import). False when the commit failed.
+// files as they were (the newest backup then undoes the import). Second-set files the archive
+// lacks are written from what it holds; the other files it lacks stay as they are (their absence
+// means something to their owners). False when the commit failed.
 bool importArchive(SaveFolder& folder, const SaveArchive& a);
 
 }  // namespace game

@@ -167,3 +167,29 @@ TEST(SaveArchive, HoldsEverySaveFileTheGameWrites) {
     for (const auto& f : game::secondSaveFiles())
         EXPECT_NE(std::find(names.begin(), names.end(), f.name), names.end()) << f.name;
 }
+
+// A save from before the main scene was first entered holds no second set: the folder's own would
+// load over the imported currencies, so the import writes it from what the archive holds.
+TEST(SaveArchive, AnArchiveWithoutTheSecondSetReplacesTheFoldersToo) {
+    const fs::path dir = game::test::freshDataDir("archive-second-set");
+    SaveArchive a;
+    {
+        game::SaveFolder f(dir);
+        writeSave(f, 555, 666, 7);  // Auto's currencies are 1 and 2
+        a = game::collectSave(f);
+        writeSave(f, 9, 9, 2);
+    }
+    for (const auto& f : game::secondSaveFiles()) a.files.erase(std::string(f.name));
+    SaveArchive read;
+    ASSERT_EQ(game::readArchive(game::archiveText(a), read), ArchiveRefusal::None);
+    EXPECT_EQ(game::summarise(read).goldStones, 2);
+    {
+        game::SaveFolder f(dir);
+        ASSERT_TRUE(game::importArchive(f, read));
+    }
+    game::SaveFolder f(dir);
+    SaveArchive now = game::collectSave(f);
+    EXPECT_EQ(game::summarise(now).goldStones, 2);
+    EXPECT_EQ(game::summarise(now).rubies, 1);
+    fs::remove_all(dir);
+}
