@@ -16,6 +16,7 @@
 
 #include "app/busy_notice.h"
 #include "app/data_lock.h"
+#include "app/save_commands.h"
 #include "app/simulate.h"
 #include "app/stop_signals.h"
 #include "engine/core/clock.h"
@@ -160,6 +161,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--list-backups", listBackupsFlag, "list the backups of the save files, newest first, and exit");
     auto* restoreOpt = cli.add_option("--restore-backup", restoreNumber,
                                       "put back the save files of backup N (as --list-backups numbers them) and exit");
+    std::string exportPath, importPath;
+    auto* exportOpt = cli.add_option("--export-save", exportPath, "write the whole save into FILE and exit");
+    auto* importOpt = cli.add_option("--import-save", importPath,
+                                     "put the save in FILE in place of this one (kept as a backup) and exit");
+    exportOpt->excludes(importOpt);
     app::SimulateOptions simulate;
     app::addSimulateOptions(cli, simulate);
     try {
@@ -183,6 +189,17 @@ int main(int argc, char** argv) {
     if (listBackupsFlag || *restoreOpt) {
         const fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
         return listBackupsFlag ? listBackups(dir) : restoreBackup(dir, restoreNumber);
+    }
+    if (*exportOpt || *importOpt) {
+        const fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+        // Opening the folder tidies its temporaries, which may be a playing game's writes.
+        app::DataLock lock;
+        std::string lockError;
+        if (lock.take(dir, lockError) == app::DataLock::Outcome::Busy) {
+            std::cerr << app::folderBusyLine(dir) << "\n";
+            return app::kExitFolderBusy;
+        }
+        return *exportOpt ? app::exportSave(dir, exportPath) : app::importSave(dir, importPath);
     }
     // Per-frame timing; a file that cannot be written is a usage error before anything is touched.
     std::unique_ptr<eng::FrameStats> stats;

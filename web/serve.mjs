@@ -1,6 +1,7 @@
 // A small static server for build-web/: node web/serve.mjs DIR [PORT] [HOST]. Right types for the
-// program and the manifest, nothing cached by the browser beyond what the service worker keeps, so
-// a rebuilt game is what the next load gets. Also imported by the browser test.
+// program and the manifest, the build's pre-compressed copies where the browser takes them, and
+// nothing cached by the browser beyond what the service worker keeps, so a rebuilt game is what
+// the next launch gets. Also imported by the browser test.
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
@@ -18,26 +19,62 @@ const TYPES = {
 };
 // Only what the page is made of: build-web/ also holds the build's own files.
 const SERVED = new Set(['.html', '.js', '.wasm', '.webmanifest', '.png']);
+// Best first; each copy sits beside its file (web/compress.mjs makes them).
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+async function isFile(p) {
+  try {
+    return (await stat(p)).isFile();
+  } catch {
+    return false;
+  }
+}
 
 // {isolated: true} makes the page cross-origin isolated, which gives it the browser's fine timer
-// (5 µs steps instead of 100 µs): for measuring, not needed to play.
-export function serve(dir, port = 8080, host = '127.0.0.1', {isolated = false} = {}) {
+// (5 µs steps instead of 100 µs): for measuring, not needed to play. onSent(path, status, bytes)
+// hears of every answer; while server.stalled is true, requests are taken and never answered
+// (a link that has stopped moving). Both for the browser test.
+export function serve(dir, port = 8080, host = '127.0.0.1', {isolated = false, onSent = null} = {}) {
   const root = resolve(dir);
   const extra = isolated ? {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'} : {};
   // Scripts come in the address: room for long ones.
   const server = createServer({maxHeaderSize: 1 << 20}, async (req, res) => {
+    if (server.stalled) return;
+    let path = req.url;
+    const answer = (status, headers, body) => {
+      res.writeHead(status, headers).end(body);
+      onSent?.(path, status, body ? body.length : 0);
+    };
     try {
-      let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
       if (path.endsWith('/')) path += 'index.html';
       const file = normalize(join(root, path));
-      if (!file.startsWith(root + sep) || !SERVED.has(extname(file)) || !(await stat(file)).isFile()) {
-        res.writeHead(404).end('not found');
+      if (!file.startsWith(root + sep) || !SERVED.has(extname(file)) || !(await isFile(file))) {
+        answer(404, {}, 'not found');
         return;
       }
-      res.writeHead(200, {'Content-Type': TYPES[extname(file)], 'Cache-Control': 'no-cache', ...extra});
-      res.end(req.method === 'HEAD' ? undefined : await readFile(file));
+      const accepted = String(req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
+      let body = file, encoding = null;
+      for (const [name, suffix] of ENCODINGS) {
+        if (accepted.includes(name) && (await isFile(file + suffix))) {
+          body = file + suffix;
+          encoding = name;
+          break;
+        }
+      }
+      // Revalidated at every use (no-cache), so a copy the browser holds costs a 304, not the file.
+      const st = await stat(body);
+      const tag = `"${st.size}-${Math.floor(st.mtimeMs)}${encoding ? '-' + encoding : ''}"`;
+      const headers = {'Content-Type': TYPES[extname(file)], 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding', 'ETag': tag,
+                       ...(encoding ? {'Content-Encoding': encoding} : {}), ...extra};
+      if (req.headers['if-none-match'] === tag) {
+        answer(304, headers);
+        return;
+      }
+      const data = await readFile(body);
+      answer(200, {...headers, 'Content-Length': data.length}, req.method === 'HEAD' ? undefined : data);
     } catch {
-      res.writeHead(404).end('not found');
+      answer(404, {}, 'not found');
     }
   });
   return new Promise((ok, fail) => {

@@ -52,6 +52,9 @@ public:
     // Short sounds by name ("button" plays at every press of a button); unknown names are silent.
     void registerSound(const std::string& name, StreamPtr stream) { sounds_[name] = std::move(stream); }
     void playSound(const std::string& name);
+    // The platform's own settings sheet (the page's: the save in the player's hand, the storage
+    // the browser keeps); empty where the platform has none.
+    std::function<void()> openHostSettings;
 
     // Events a player would notice (toasts, scenes, panels...), for the script driver.
     Signal<const std::string&, const std::string&> events;

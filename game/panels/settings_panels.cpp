@@ -128,6 +128,7 @@ VolumePanel::VolumePanel(GameState& state) : eng::Panel("音效调节"), state_(
 
 void VolumePanel::onEnter() {
     if (eng::SceneTree* t = tree()) t->report("panel", name());
+    if (存档) 存档->visible = tree() && tree()->openHostSettings;
     if (!滑块) return;
     // Only the slider: the bus keeps whatever it was set to until the player moves it.
     滑块->setValue(double(state_.HeroData.音效数值));
@@ -153,6 +154,10 @@ std::unique_ptr<VolumePanel> build音效调节(GameState& state) {
     VolumePanel& p = *panel;
     constexpr eng::Vec2 kSize{600, 400};
     p.close = dressSmallPanel(p, kSize, "音效调节");
+    // Across the title from the close button, its size and place mirrored.
+    p.存档 = addCloseButton(p, kSize.x, "存档");
+    p.存档->setName("存档");
+    p.存档->position.x = kSize.x - p.存档->position.x - p.存档->size.x;
     p.数值 = addLabel(p, "数值", {40, 110, kSize.x - 80, 60}, 32);
     p.数值->align = eng::Align::Center;
     p.滑块 = addSlider(p, VolumePanel::kMinDb, VolumePanel::kMaxDb, VolumePanel::kStepDb, 190);
@@ -165,6 +170,9 @@ std::unique_ptr<VolumePanel> build音效调节(GameState& state) {
     VolumePanel* self = &p;
     p.滑块->valueChanged.connect(self->life(), [self](double v) { self->_on_滑块_value_changed(v); });
     p.close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
+    p.存档->pressed.connect(self->life(), [self] {
+        if (eng::SceneTree* t = self->tree(); t && t->openHostSettings) t->openHostSettings();
+    });
     return panel;
 }
 

@@ -55,6 +55,8 @@ public:
     eng::Slider* 滑块 = nullptr;
     eng::Label* 数值 = nullptr;  // how far up the slider is, in percent
     eng::Button* close = nullptr;
+    // Opens the platform's settings sheet; there only where the platform has one.
+    eng::Button* 存档 = nullptr;
 
     void _on_滑块_value_changed(double value);
     void _on_close_pressed() { queueFree(); }

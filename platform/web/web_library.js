@@ -225,22 +225,50 @@ mergeInto(LibraryManager.library, {
   // --- Saves ----------------------------------------------------------------------------------
 
   // Mounts IndexedDB at `dir`, reads what it holds, then calls canglan_saves_loaded(ok).
+  // One game plays on one save: the page holds a lock (Web Locks, one per origin) for as long as
+  // it lives, and a second tab of the game waits for it, saying so (Module.canglanPage.elsewhere),
+  // instead of playing over the first tab's saves. Where the browser has no locks (a page that is
+  // not a secure context) the game starts without one.
   canglan_saves_mount__deps: ['$canglanState', '$FS', '$IDBFS'],
   canglan_saves_mount: function (dirPtr) {
     var dir = UTF8ToString(dirPtr);
     var done = function (ok) { Module['_canglan_saves_loaded'](ok ? 1 : 0); };
-    try {
-      FS.mkdir(dir);
-      FS.mount(IDBFS, {}, dir);
-    } catch (e) {
-      console.error('canglan: cannot mount the save directory: ' + e);
-      setTimeout(function () { done(false); });
+    var page = function (name, arg) {
+      if (Module.canglanPage && Module.canglanPage[name]) Module.canglanPage[name](arg);
+    };
+    var mount = function () {
+      try {
+        FS.mkdir(dir);
+        FS.mount(IDBFS, {}, dir);
+      } catch (e) {
+        console.error('canglan: cannot mount the save directory: ' + e);
+        setTimeout(function () { done(false); });
+        return;
+      }
+      canglanState.saves = {busy: false, again: false, asked: 0};
+      FS.syncfs(true, function (err) {
+        if (err) console.error('canglan: cannot read the saves from IndexedDB: ' + err);
+        done(!err);
+      });
+    };
+    var locks = navigator.locks;
+    if (!locks || !locks.request) {
+      mount();
       return;
     }
-    canglanState.saves = {busy: false, again: false, asked: 0};
-    FS.syncfs(true, function (err) {
-      if (err) console.error('canglan: cannot read the saves from IndexedDB: ' + err);
-      done(!err);
+    var held = function () {
+      mount();
+      return new Promise(function () {});  // released when the page goes
+    };
+    locks.request('canglan-game', {ifAvailable: true}, function (lock) {
+      if (lock) return held();
+      console.log('canglan: the game is open in another tab; waiting for it to close');
+      page('elsewhere', true);
+      locks.request('canglan-game', function () {
+        page('elsewhere', false);
+        return held();
+      });
+      return null;
     });
   },
 
@@ -280,11 +308,44 @@ mergeInto(LibraryManager.library, {
     canglanSync();
   },
 
+  // --- The save in the player's hand, and the storage the browser keeps -----------------------
+
+  // The page's own settings sheet (page.js), opened from the game's settings panel.
+  canglan_sheet_open: function () {
+    if (Module.canglanPage) Module.canglanPage.openSheet();
+  },
+
+  // Signed in: the browser is asked once to keep the saves through a shortage of space.
+  canglan_storage_persist: function () {
+    if (Module.canglanPage) Module.canglanPage.askPersist();
+  },
+
+  // The whole save as a file for the player to keep.
+  canglan_save_download: function (text, summary) {
+    if (Module.canglanPage) Module.canglanPage.download(UTF8ToString(text), UTF8ToString(summary));
+  },
+
+  // What a picked file holds (ok) or why it was refused.
+  canglan_import_checked: function (ok, text) {
+    if (Module.canglanPage) Module.canglanPage.checked(!!ok, UTF8ToString(text));
+  },
+
+  // The import is in the folder: once it has reached IndexedDB the page starts again with it.
+  canglan_import_done__deps: ['$canglanState'],
+  canglan_import_done: function (ok) {
+    var s = canglanState.saves;
+    var after = function () { if (Module.canglanPage) Module.canglanPage.imported(!!ok); };
+    if (s && (s.busy || s.again)) s.idle = after;
+    else after();
+  },
+
   // --- The page -------------------------------------------------------------------------------
 
   // Listeners for what a phone does to a page: hidden or closed (save now), the back gesture
-  // (history), and the hidden field that brings up the keyboard for a text entry.
+  // (history), and the hidden field that brings up the keyboard for a text entry. The page's own
+  // views hear that the game is there (a phone already held sideways pauses it at once).
   canglan_page_listen: function () {
+    if (Module.canglanPage && Module.canglanPage.started) Module.canglanPage.started();
     var hidden = function () { Module['_canglan_page_hidden'](); };
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') hidden();

@@ -31,6 +31,7 @@
 #include "engine/driver/script_driver.h"
 #include "engine/ui/controls.h"
 #include "game/save/auto_save.h"
+#include "game/save/save_archive.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
 #include "platform/layer_cache.h"
@@ -49,6 +50,11 @@ void canglan_keyboard(int show);
 void canglan_script_done(int status, double frames, double workMs);
 void canglan_console(const char* lines);
 void canglan_frame_stats(const char* lines);
+void canglan_sheet_open();
+void canglan_storage_persist();
+void canglan_save_download(const char* text, const char* summary);
+void canglan_import_checked(int ok, const char* text);
+void canglan_import_done(int ok);
 }
 
 namespace {
@@ -99,6 +105,14 @@ public:
         // them, and then the directory goes to IndexedDB.
         game_ = std::make_unique<game::Game>(tree_, game::Options{kDataDir, /*backgroundSaves=*/true});
         canglan_page_listen();
+        tree_.openHostSettings = [] { canglan_sheet_open(); };
+        // Signed in: the moment to ask the browser to keep the saves.
+        tree_.events.connect([this](const std::string& kind, const std::string& text) {
+            if (!askedPersist_ && kind == "scene" && text == "主游戏场景") {
+                askedPersist_ = true;
+                canglan_storage_persist();
+            }
+        });
         if (opts_.scripted) {
             // Output and errors into one buffer, handed to the console a script line at a time:
             // one console call per event would cost more than the game's frames do.
@@ -137,12 +151,60 @@ public:
 
     // The page is hidden or closing: the phone may end it at any moment.
     void persist() {
-        if (!game_) return;
+        if (!game_ || replaced_) return;
         tree_.persistNow();
         writeSaves();  // also what was committed before the saves were loaded
         canglan_saves_sync(double(tree_.frameCount()));
         savedGeneration_ = generation();
     }
+
+    // The save in the player's hand: everything in play written, then the whole save as one file.
+    void exportSave() {
+        game::AutoSave* a = game_ && !replaced_ ? game::findAutoSave(tree_) : nullptr;
+        if (!a) return;
+        tree_.persistNow();
+        syncIfCommitted();
+        const game::SaveArchive archive = game::collectSave(a->folder());
+        canglan_save_download(game::archiveText(archive).c_str(), game::describe(game::summarise(archive)).c_str());
+    }
+
+    // A file the player picked: checked and described, kept for importSave() if it is a save.
+    void checkImport(const char* text) {
+        checked_.reset();
+        game::SaveArchive archive;
+        if (const game::ArchiveRefusal r = game::readArchive(text, archive); r != game::ArchiveRefusal::None) {
+            canglan_import_checked(0, game::refusalText(r).c_str());
+            return;
+        }
+        const std::string summary = game::describe(game::summarise(archive));
+        checked_ = std::make_unique<game::SaveArchive>(std::move(archive));
+        canglan_import_checked(1, summary.c_str());
+    }
+
+    // The checked save in place of this one, as one commit after a backup of it. The game in play
+    // stops here and writes nothing more (it would write its own state over the import); the page
+    // starts again from the imported save once it is in IndexedDB.
+    void importSave() {
+        game::AutoSave* a = game_ && checked_ && !replaced_ ? game::findAutoSave(tree_) : nullptr;
+        if (!a) return;
+        tree_.persistNow();
+        writeSaves();
+        emscripten_cancel_main_loop();
+        replaced_ = true;
+        const bool ok = game::importArchive(a->folder(), *checked_);
+        checked_.reset();
+        canglan_saves_sync(double(tree_.frameCount()));
+        canglan_import_done(ok ? 1 : 0);
+    }
+
+    // The page cannot be played as it is shown (a phone held sideways): no frames until it can.
+    void setPaused(bool p) {
+        if (p == paused_) return;
+        paused_ = p;
+        if (!p) last_ = emscripten_get_now();  // the pause is not time to catch up on
+    }
+
+    double frames() const { return double(tree_.frameCount()); }
 
     void back() {
         if (game_ && !opts_.scripted) tree_.backAction();
@@ -233,6 +295,7 @@ private:
             finish(0);
             return;
         }
+        if (paused_) return;
         const double now = emscripten_get_now();
         const eng::FrameClock::Tick t = clock_.advance((now - last_) / 1000.0);
         last_ = now;
@@ -342,6 +405,10 @@ private:
     std::unique_ptr<eng::ScriptDriver> driver_;
     std::ostringstream output_;
     uint64_t savedGeneration_ = 0;
+    bool askedPersist_ = false;
+    bool paused_ = false;
+    bool replaced_ = false;  // an imported save is in the folder: nothing of this run is written
+    std::unique_ptr<game::SaveArchive> checked_;
     eng::FrameClock clock_;
     double last_ = 0;
 
@@ -431,6 +498,21 @@ EMSCRIPTEN_KEEPALIVE void canglan_page_hidden() { app->persist(); }
 EMSCRIPTEN_KEEPALIVE void canglan_back() { app->back(); }
 EMSCRIPTEN_KEEPALIVE void canglan_text_input(const char* utf8) { app->textInput(utf8); }
 EMSCRIPTEN_KEEPALIVE void canglan_backspace() { app->backspace(); }
+// The page's own views call these once the runtime is up, which may be before main() has run.
+EMSCRIPTEN_KEEPALIVE void canglan_save_export() {
+    if (app) app->exportSave();
+}
+EMSCRIPTEN_KEEPALIVE void canglan_save_check(const char* text) {
+    if (app) app->checkImport(text);
+}
+EMSCRIPTEN_KEEPALIVE void canglan_save_import() {
+    if (app) app->importSave();
+}
+EMSCRIPTEN_KEEPALIVE void canglan_set_paused(int paused) {
+    if (app) app->setPaused(paused != 0);
+}
+// For the browser test: whether the game is playing.
+EMSCRIPTEN_KEEPALIVE double canglan_frame_count() { return app ? app->frames() : 0; }
 }
 
 int main(int argc, char** argv) {

@@ -47,6 +47,11 @@ grep -q 'files' "$work/list.out" || bad "--list-backups listed nothing on a held
 "$game" --restore-backup 1 --data-dir "$data" >/dev/null 2>"$work/restore.err"
 rc=$?
 [ $rc -eq 3 ] || bad "--restore-backup on a held folder exited $rc, not 3"
+for op in --export-save --import-save; do
+    "$game" $op "$work/whole-save.json" --data-dir "$data" >/dev/null 2>&1
+    rc=$?
+    [ $rc -eq 3 ] || bad "$op on a held folder exited $rc, not 3"
+done
 [ "$before" = "$(sums "$data")" ] || bad "a turned-away launch changed the held folder"
 printf 'frames 5\nquit\n' >&7
 exec 7>&-

@@ -151,3 +151,22 @@ TEST_F(SettingsPanelsTest, GuideShowsItsPageAndCloses) {
 }
 
 }  // namespace
+
+// The save button is there only where the platform has a settings sheet of its own, and opens it.
+TEST_F(SettingsPanelsTest, VolumePanelOpensThePlatformsSheetOnlyWhereThereIsOne) {
+    auto* natively = ui->add(game::build音效调节(st));
+    EXPECT_FALSE(natively->存档->visible);
+    natively->close->press();
+    tree.frame();
+
+    int opened = 0;
+    tree.openHostSettings = [&opened] { ++opened; };
+    auto* page = ui->add(game::build音效调节(st));
+    ASSERT_TRUE(page->存档->visible);
+    EXPECT_EQ(page->存档->name(), "存档");
+    page->存档->press();
+    EXPECT_EQ(opened, 1);
+    // Mirrors the close button across the title, clear of it.
+    EXPECT_FLOAT_EQ(page->存档->position.x + page->存档->size.x / 2, page->size.x - (page->close->position.x + page->close->size.x / 2));
+    EXPECT_LE(page->存档->position.x + page->存档->size.x, page->close->position.x);
+}

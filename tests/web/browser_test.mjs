@@ -12,8 +12,9 @@
 // and the installable page: manifest, icons and a service worker that starts the game without a
 // network.
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {networkInterfaces} from 'node:os';
 import {delimiter, join, resolve} from 'node:path';
 import {inflateSync} from 'node:zlib';
 
@@ -51,8 +52,8 @@ function check(ok, what, detail = '') {
 
 // A fresh profile per test run; the same one across a reload or a relaunch after a kill.
 const profile = mkdtempSync(join(work, 'profile-'));
-async function launch() {
-  return chromium.launchPersistentContext(profile, {
+async function launch(dir = profile) {
+  return chromium.launchPersistentContext(dir, {
     executablePath,
     headless: true,
     // Chromium will not start as root inside its sandbox; anyone else keeps it.
@@ -70,8 +71,8 @@ const server = await serve(webDir, 0, '127.0.0.1');
 const origin = `http://127.0.0.1:${server.address().port}`;
 
 // Opens the page with a script and waits for its end. Console lines are the run's output.
-async function play(ctx, script, {seed = 1, clock = 1767225600, onLine} = {}) {
-  const page = ctx.pages()[0] || (await ctx.newPage());
+async function play(ctx, script, {seed = 1, clock = 1767225600, onLine, at = origin, page: given} = {}) {
+  const page = given || ctx.pages()[0] || (await ctx.newPage());
   const lines = [];
   const started = Date.now();
   let loginAt = null;
@@ -85,7 +86,7 @@ async function play(ctx, script, {seed = 1, clock = 1767225600, onLine} = {}) {
   };
   page.on('console', listener);
   page.on('pageerror', (e) => lines.push('pageerror: ' + e));
-  const url = `${origin}/index.html?seed=${seed}&clock=${clock}&script=${encodeURIComponent(script)}`;
+  const url = `${at}/index.html?seed=${seed}&clock=${clock}&script=${encodeURIComponent(script)}`;
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.canglanExit !== undefined, null, {timeout: 120000});
   const result = await page.evaluate(() => ({exit: Module.canglanExit, work: Module.canglanWork,
@@ -322,7 +323,7 @@ await page.reload();  // the worker now controls the page and has cached the bui
 await page.evaluate(() => navigator.serviceWorker.ready);
 await ctx.setOffline(true);
 server.close();
-const offline = await ctx.newPage();
+const offline = page;  // one tab: a second would wait for this one's lock
 const seen = [];
 offline.on('console', (m) => seen.push(...m.text().split('\n')));
 await offline.goto(`${origin}/index.html?script=${encodeURIComponent('frames 2\n')}`).catch((e) => seen.push('goto: ' + e));
@@ -332,5 +333,243 @@ check(seen.some((l) => / scene tap登录$/.test(l)), 'with no network the instal
 
 await ctx.close();
 rmSync(profile, {recursive: true, force: true});
+
+await checkSaveInHand();
+await checkOneTabAndStorage();
+await checkCacheFirst();
+await checkNewBuildAndInsecurePage();
 console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
 process.exit(failures ? 1 : 0);
+
+// --- The page as a good citizen: the save in hand, one tab, storage, sideways, cache first -----
+
+// A fresh profile and a server of its own, for the checks below.
+async function freshBrowser(tag, options) {
+  const dir = mkdtempSync(join(work, tag + '-'));
+  const own = await serve(webDir, 0, '127.0.0.1', options);
+  return {dir, server: own, at: `http://127.0.0.1:${own.address().port}`, ctx: await launch(dir)};
+}
+async function closeBrowser(b) {
+  try { await b.ctx.close(); } catch {}
+  b.server.stalled = false;
+  b.server.closeAllConnections?.();
+  b.server.close();
+  rmSync(b.dir, {recursive: true, force: true});
+}
+function reasons(r) {
+  return r.lines.filter((l) => l.startsWith('expect failed') || l.startsWith('error')).join('; ');
+}
+
+// A save exported by the native game imports in the page from the settings sheet (opened from the
+// game's own 音效调节 panel) with the same levels and currencies, a damaged one is refused there,
+// and the page's export imports natively.
+async function checkSaveInHand() {
+  if (!native) return;
+  const dir = join(work, 'save-in-hand');
+  mkdirSync(join(dir, 'a'), {recursive: true});
+  writeFileSync(join(dir, 'a.txt'), 'frames 60\nlogin 200\nframes 2\nset HeroData.金石 4321\nset HeroData.红宝石数量 765\n' +
+                'set Hero.托尔斯.Lv 9\nframes 40\n');
+  execFileSync(native, ['--headless', '--data-dir', join(dir, 'a'), '--script', join(dir, 'a.txt')], {stdio: 'ignore'});
+  execFileSync(native, ['--data-dir', join(dir, 'a'), '--export-save', join(dir, 'native.json')], {stdio: 'ignore'});
+  const good = readFileSync(join(dir, 'native.json'), 'utf8');
+  writeFileSync(join(dir, 'damaged.json'), good.replace('4321', '4329'));
+
+  const b = await freshBrowser('save-in-hand');
+  const page = b.ctx.pages()[0] || (await b.ctx.newPage());
+  // The sheet from the game's button; the script then idles while the player uses it.
+  const opening = play(b.ctx, `frames 60\nlogin 200\nframes 2\npress 底部按钮/音效调节\nframes 1\npress 音效调节/存档\n${'seconds 0.5\n'.repeat(400)}`,
+                       {at: b.at, page}).catch(() => null);
+  const sheet = await page.waitForSelector('#sheet:not([hidden])', {timeout: 30000}).then(() => true, () => false);
+  check(sheet, 'the game\'s 音效调节 panel opens the page\'s settings sheet');
+  await page.setInputFiles('#save-file', join(dir, 'damaged.json'));
+  await page.waitForSelector('#import-box:not([hidden])', {timeout: 10000}).catch(() => {});
+  const refused = await page.evaluate(() => ({text: document.getElementById('import-text').textContent,
+                                              confirm: !document.getElementById('import-confirm').hidden}));
+  check(/已损坏/.test(refused.text) && !refused.confirm, 'a damaged save is refused in the page, with nothing to confirm', refused.text);
+  await page.click('#import-cancel');
+  await page.setInputFiles('#save-file', join(dir, 'native.json'));
+  await page.waitForFunction(() => !document.getElementById('import-confirm').hidden, null, {timeout: 10000}).catch(() => {});
+  const shown = await page.evaluate(() => document.getElementById('import-text').textContent);
+  check(/托尔斯 9级/.test(shown) && /金石：4321/.test(shown) && /红宝石：765/.test(shown),
+        'the page shows what the native save holds: levels, currencies, stage', shown.replace(/\n/g, ' | '));
+  const reloaded = page.waitForEvent('load', {timeout: 20000}).then(() => true, () => false);
+  await page.click('#import-confirm');
+  check(await reloaded, 'the page starts again once the import is in IndexedDB');
+  await opening;
+  const after = await play(b.ctx, `frames 70\nexpect HeroData.金石 4321\nexpect HeroData.红宝石数量 765\nexpect Hero.托尔斯.Lv 9\n`,
+                           {at: b.at, page});
+  check(after.exit === 0, 'the native save plays in the page with the same levels and currencies', reasons(after));
+
+  // And back: the page's export, into a fresh native folder.
+  await page.evaluate(() => Module.canglanPage.openSheet());
+  const download = page.waitForEvent('download', {timeout: 10000});
+  await page.click('#save-export');
+  const file = join(dir, 'from-page.json');
+  await (await download).saveAs(file);
+  let back = '';
+  try {
+    back = execFileSync(native, ['--data-dir', join(dir, 'c'), '--import-save', file], {encoding: 'utf8'});
+    writeFileSync(join(dir, 'c.txt'), 'frames 70\nexpect HeroData.金石 4321\nexpect Hero.托尔斯.Lv 9\n');
+    execFileSync(native, ['--headless', '--data-dir', join(dir, 'c'), '--script', join(dir, 'c.txt')], {encoding: 'utf8'});
+    check(true, 'the page\'s export imports natively and plays with the same levels and currencies');
+  } catch (e) {
+    check(false, 'the page\'s export imports natively and plays with the same levels and currencies', back + (e.stdout || '') + (e.stderr || ''));
+  }
+  await closeBrowser(b);
+}
+
+// One game per origin: a second tab waits, saying so, and starts once the first has gone. The
+// browser is asked to keep the saves once the player has signed in, not before, and the sheet
+// shows its answer. A phone held sideways sees 请竖屏游玩 over a paused game.
+async function checkOneTabAndStorage() {
+  const b = await freshBrowser('one-tab');
+  await b.ctx.addInitScript(() => {
+    window.__persistAsked = 0;
+    const s = navigator.storage;
+    if (s && s.persist) {
+      const ask = s.persist.bind(s);
+      s.persist = () => { window.__persistAsked++; return ask(); };
+    }
+  });
+  const first = b.ctx.pages()[0] || (await b.ctx.newPage());
+  const before = await play(b.ctx, 'frames 30\n', {at: b.at, page: first});
+  const askedBefore = await first.evaluate(() => window.__persistAsked);
+  const signedIn = await play(b.ctx, 'frames 60\nlogin 200\nframes 5\n', {at: b.at, page: first});
+  const storage = await first.evaluate(() => ({asked: window.__persistAsked, state: Module.canglanStorage}));
+  check(before.exit === 0 && askedBefore === 0 && signedIn.exit === 0 && storage.asked === 1 &&
+        ['persisted', 'not-persisted'].includes(storage.state),
+        'persistent storage is asked for once the player has signed in, and its answer kept for the sheet',
+        `asked ${askedBefore} before sign-in, ${storage.asked} after; ${storage.state}`);
+  await first.evaluate(() => Module.canglanPage.openSheet());
+  const stateText = await first.evaluate(() => document.getElementById('storage-state').textContent);
+  check(/存档/.test(stateText), 'the settings sheet says what the browser keeps', stateText);
+
+  // The first tab holds the game; a second is turned away while it lives.
+  const second = await b.ctx.newPage();
+  const seen = [];
+  second.on('console', (m) => seen.push(...m.text().split('\n')));
+  await second.goto(`${b.at}/index.html?script=${encodeURIComponent('frames 2\n')}`);
+  await second.waitForTimeout(1500);
+  const refused = await second.evaluate(() => !document.getElementById('elsewhere').hidden);
+  check(refused && !seen.some((l) => / scene tap登录$/.test(l)), 'a second tab says the game is open elsewhere and does not play',
+        seen.slice(-2).join(' | '));
+  await first.close();
+  const started = await second.waitForFunction(() => window.Module && Module.canglanExit !== undefined, null, {timeout: 20000})
+    .then(() => true, () => false);
+  const hidden = await second.evaluate(() => document.getElementById('elsewhere').hidden);
+  check(started && hidden && seen.some((l) => / scene tap登录$/.test(l)), 'the second tab plays once the first has closed');
+
+  // Sideways in a browser tab: the game waits under a full-screen word, from the first frame or
+  // from the turn, and goes on upright.
+  const moved = () => second.evaluate(async () => {
+    const a = Module._canglan_frame_count();
+    await new Promise((r) => setTimeout(r, 500));
+    const view = document.getElementById('turn'), box = view.getBoundingClientRect();
+    return {shown: !view.hidden, text: view.innerText, w: box.width, h: box.height, moved: Module._canglan_frame_count() - a};
+  });
+  await second.setViewportSize({width: 844, height: 390});
+  await second.goto(`${b.at}/index.html`);
+  await second.waitForFunction(() => window.Module && Module._canglan_frame_count, null, {timeout: 20000}).catch(() => {});
+  await second.waitForTimeout(1000);
+  const loaded = await moved();
+  await second.screenshot({path: join(work, 'sideways-844x390.png')});
+  await second.setViewportSize({width: 390, height: 844});
+  await second.waitForTimeout(300);
+  const upright = await moved();
+  await second.setViewportSize({width: 844, height: 390});
+  await second.waitForTimeout(300);
+  const turned = await moved();
+  check(loaded.shown && /请竖屏游玩/.test(loaded.text) && loaded.w === 844 && loaded.h === 390 && loaded.moved === 0 &&
+        turned.shown && turned.moved === 0,
+        'a tab held sideways shows 请竖屏游玩 over the whole screen, the game paused', JSON.stringify({loaded, turned}));
+  check(!upright.shown && upright.moved > 0, 'upright, the game goes on', JSON.stringify(upright));
+  await closeBrowser(b);
+}
+
+// Cache first: the first visit fetches each file once (compressed), and the installed page
+// starts from its cache with the server stalled and with it stopped.
+async function checkCacheFirst() {
+  const requests = {};
+  // Files sent whole; a revalidation answered 304 is no second copy.
+  const b = await freshBrowser('cache-first', {onSent: (path, status) => {
+    if (status === 200) requests[path] = (requests[path] || 0) + 1;
+  }});
+  const raw = readFileSync(join(webDir, 'canglan.wasm')).length;
+  const r = await fetch(`${b.at}/canglan.wasm`, {headers: {'Accept-Encoding': 'br, gzip'}});
+  const sent = (await r.arrayBuffer()).byteLength;  // fetch decodes; the header says what came
+  const gz = await fetch(`${b.at}/canglan.wasm`, {method: 'HEAD', headers: {'Accept-Encoding': 'gzip'}});
+  check(r.headers.get('content-type') === 'application/wasm' && r.headers.get('content-encoding') === 'br' &&
+        gz.headers.get('content-encoding') === 'gzip' && Number(gz.headers.get('content-length')) < raw / 2 && sent === raw,
+        'the server sends the program pre-compressed', `${raw} bytes, gzip ${gz.headers.get('content-length')}`);
+  for (const k of Object.keys(requests)) delete requests[k];
+
+  const page = b.ctx.pages()[0] || (await b.ctx.newPage());
+  await page.goto(`${b.at}/index.html`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cached = await page.evaluate(async () => {
+    const keys = await caches.keys();
+    const c = await caches.open(keys[0]);
+    return (await c.keys()).map((q) => new URL(q.url).pathname);
+  });
+  const twice = Object.entries(requests).filter(([path, n]) => n > 1 && path !== '/sw.js');
+  check(cached.includes('/canglan.wasm') && cached.includes('/') && twice.length === 0,
+        'the first visit downloads no file twice, and the worker keeps every file',
+        `${JSON.stringify(requests)}; kept ${cached.length}`);
+
+  for (const [how, stop] of [['stalled', () => { b.server.stalled = true; }],
+                             ['stopped', () => { b.server.closeAllConnections?.(); b.server.close(); }]]) {
+    stop();
+    const tab = await b.ctx.newPage();
+    await page.close().catch(() => {});
+    const run = await play(b.ctx, 'frames 2\n', {at: b.at, page: tab}).catch((e) => ({lines: [String(e).split('\n')[0]]}));
+    check(run.exit === 0 && run.loginAt !== null, `with the server ${how}, the installed page starts from its cache`,
+          run.loginAt !== null ? `login screen ${run.loginAt} ms after the load began` : run.lines.slice(-2).join(' | '));
+    await tab.close().catch(() => {});
+    await b.ctx.newPage();
+  }
+  await closeBrowser(b);
+}
+
+// A new build on the server arrives in the background while the old one plays, and the page says
+// so. Opened over plain http from another address, the page tells once what that costs.
+async function checkNewBuildAndInsecurePage() {
+  // A copy of the build whose worker can be made "new" (its own compressed copies left out).
+  const site = mkdtempSync(join(work, 'site-'));
+  for (const f of readdirSync(webDir))
+    if (/\.(html|js|wasm|webmanifest|png)(\.br|\.gz)?$/.test(f) && !f.startsWith('sw.js.')) copyFileSync(join(webDir, f), join(site, f));
+  const ip = Object.values(networkInterfaces()).flat().find((a) => a && a.family === 'IPv4' && !a.internal);
+  const dir = mkdtempSync(join(work, 'new-build-'));
+  const own = await serve(site, 0, ip ? '0.0.0.0' : '127.0.0.1');
+  const at = `http://127.0.0.1:${own.address().port}`;
+  const ctx = await launch(dir);
+  const page = ctx.pages()[0] || (await ctx.newPage());
+  await page.goto(`${at}/index.html`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();  // now under the worker
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const sw = join(site, 'sw.js');
+  writeFileSync(sw, readFileSync(sw, 'utf8').replace(/var CACHE = 'canglan-([0-9a-f]+)'/, "var CACHE = 'canglan-$1-next'"));
+  await page.reload();
+  const told = await page.waitForFunction(() => /新版本/.test(document.getElementById('page-toast').textContent), null,
+                                          {timeout: 20000}).then(() => true, () => false);
+  const caches = await page.evaluate(() => caches.keys());
+  check(told && caches.length === 1 && caches[0].endsWith('-next'), 'a new build is kept in the background and the page says so',
+        JSON.stringify(caches));
+
+  if (ip) {
+    const there = `http://${ip.address}:${own.address().port}/index.html`;
+    await page.goto(there);
+    const first = await page.evaluate(() => ({secure: window.isSecureContext, shown: !document.getElementById('notice').hidden,
+                                              text: document.getElementById('notice-text').textContent}));
+    if (first.shown) await page.click('#notice-ok');
+    await page.reload();
+    const again = await page.evaluate(() => !document.getElementById('notice').hidden);
+    check(!first.secure && first.shown && /localhost/.test(first.text) && /https/.test(first.text) && !again,
+          'over plain http from another address the page says once what is missing and how to get it', first.text);
+  }
+  try { await ctx.close(); } catch {}
+  own.closeAllConnections?.();
+  own.close();
+  rmSync(dir, {recursive: true, force: true});
+  rmSync(site, {recursive: true, force: true});
+}
