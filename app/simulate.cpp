@@ -37,6 +37,9 @@ void addSimulateOptions(CLI::App& cli, SimulateOptions& o) {
                   "where there is one, removed at the end)");
     g->add_flag("--cold-launches", o.coldLaunches,
                 "paint the pictures afresh at every launch instead of keeping a seed's pictures between launches");
+    g->add_option("--picture-budget", o.pictureMegabytes,
+                  "MB of pictures each game keeps (0: the game's own); a small one paints them again all the time")
+        ->check(CLI::Range(0, 4096));
     g->add_option("--trace", o.trace, "write what the first seed's player sees (toasts, panels, refusals) to this file");
     for (const game::sim::PolicyOption& opt : game::sim::policyOptionTable(o.policy)) {
         const std::string name = std::string("--") + opt.name;
@@ -126,6 +129,7 @@ int runSimulate(const SimulateOptions& o, int argc, char** argv) {
     tzset();
     game::sim::RunPlan plan = game::sim::makePlan(o.days, o.policy);
     plan.keepPictures = !o.coldLaunches;
+    plan.pictureBudget = size_t(o.pictureMegabytes) << 20;
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     // Seeds are whole jobs of equal length: one thread each (up to two a core) ends them together,

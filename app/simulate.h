@@ -19,6 +19,7 @@ struct SimulateOptions {
     int threads = 0;        // 0: one per seed, at most two per core
     std::string saves;      // where the seeds' data directories go; empty: a temporary folder, removed after
     bool coldLaunches = false;  // paint every launch's pictures afresh
+    int pictureMegabytes = 0;   // the picture store's budget; 0: the game's own
     std::string trace;      // the first seed's events (toasts, panels, refusals...) go to this file
     game::sim::PolicyOptions policy;
 };

@@ -207,7 +207,7 @@ const std::vector<ScriptDriver::BuiltinInfo>& ScriptDriver::builtins() {
         {"expect", 1, 1, true, &ScriptDriver::cmdExpect, "expect FIELD JSON"},
         {"expect-text", 1, 1, true, &ScriptDriver::cmdExpectText, "expect-text PATH TEXT"},
         {"expect-event", 1, 1, true, &ScriptDriver::cmdExpectEvent, "expect-event KIND TEXT"},
-        {"expect-no-event", 1, 1, true, &ScriptDriver::cmdExpectNoEvent, "expect-no-event KIND TEXT"},
+        {"expect-no-event", 1, 1, true, &ScriptDriver::cmdExpectNoEvent, "expect-no-event KIND [TEXT]"},
         {"quit", 0, 0, false, &ScriptDriver::cmdQuit, "quit"},
     };
     return table;
@@ -260,7 +260,8 @@ int ScriptDriver::run(std::istream& script) {
     // input is read line by line, and events are kept as before.
     std::vector<std::string> ahead;
     size_t lastCheck = SIZE_MAX;
-    const bool buffered = forgetUncheckedEvents && script.tellg() != std::streampos(-1);
+    const bool seekable = script.tellg() != std::streampos(-1);  // a file or a text, not a pipe
+    const bool buffered = forgetUncheckedEvents && seekable;
     if (buffered) {
         for (std::string l; std::getline(script, l);) ahead.push_back(std::move(l));
         if (!ahead.empty() && ahead[0].starts_with("\xEF\xBB\xBF")) ahead[0].erase(0, 3);  // a byte-order mark
@@ -307,6 +308,13 @@ int ScriptDriver::run(std::istream& script) {
     }
     // A stop signal that ended the wait for a line is carried out by a frame, as in a frame.
     if (SceneTree::quitSignalled() && !quitSeen_) tree_.frame();
+    // A check the game quit before is not a check that passed. (Standard input is not read on:
+    // whoever feeds it may never close it.)
+    const int quitAt = line_;
+    while (seekable && tree_.quitRequested() && nextLine()) {
+        ++line_;
+        if (line.starts_with("expect")) expectFailed("not checked: the game quit at line " + std::to_string(quitAt));
+    }
     out_.flush();
     return failed_ ? kExitExpectFailed : kExitOk;
 }
@@ -603,10 +611,12 @@ void ScriptDriver::cmdExpectEvent(const Args& a) {
 
 void ScriptDriver::cmdExpectNoEvent(const Args& a) {
     const std::string& kind = a.words[0];
+    // With no text, any event of the kind breaks it: a line meant as "no toast at all" must not
+    // pass over every toast that has words.
     for (auto& e : events_)
-        if (e.kind == kind && e.text == a.rest) {
+        if (e.kind == kind && (a.rest.empty() || e.text == a.rest)) {
             std::string since = lastMatchLine_ ? "line " + std::to_string(lastMatchLine_) : "the start";
-            expectFailed("event " + eventName(kind, a.rest) + " happened at frame " + std::to_string(e.frame) +
+            expectFailed("event " + eventName(kind, e.text) + " happened at frame " + std::to_string(e.frame) +
                          " (looking since " + since + ")");
             return;
         }

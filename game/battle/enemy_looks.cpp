@@ -236,12 +236,17 @@ eng::ImageStore::Batch keepable(const std::string& look, std::span<const Timing>
     return out;
 }
 
-// Makes the frames and keeps them in the store, unless they are there already.
+// Makes the frames and keeps them in the store, unless they are there already; either way the
+// frames themselves, not a second look at the store: another thread's put may already have let
+// them go for the budget, and an animation without frames never ends.
 template <class Make>
-void makeInto(eng::ImageStore& store, const std::string& look, std::span<const Timing> anims, Make&& make) {
-    if (!store.getGroup(groupOf(look)).empty()) return;
+eng::ImageStore::Batch makeInto(eng::ImageStore& store, const std::string& look, std::span<const Timing> anims,
+                                Make&& make) {
+    if (eng::ImageStore::Batch found = store.getGroup(groupOf(look)); !found.empty()) return found;
     eng::SpriteFramesPtr made = make();
-    store.putGroup(groupOf(look), keepable(look, anims, *made));
+    eng::ImageStore::Batch batch = keepable(look, anims, *made);
+    store.putGroup(groupOf(look), batch);
+    return batch;
 }
 
 eng::SpriteFramesPtr assemble(std::span<const Timing> anims, const eng::ImageStore::Batch& batch,
@@ -283,8 +288,7 @@ eng::SpriteFramesPtr cached(eng::SceneTree& tree, const std::string& look, std::
             }
     }
     if (batch.empty()) {
-        makeInto(store, look, anims, make);
-        batch = store.getGroup(group);
+        batch = makeInto(store, look, anims, make);
         grouped = true;
     }
     eng::SpriteFramesPtr frames = assemble(anims, batch, look);

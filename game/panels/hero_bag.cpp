@@ -9,6 +9,7 @@
 #include "game/panels/hero_panel.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/ui_root.h"
 
 namespace game {
 
@@ -43,8 +44,9 @@ void prepareHeroBagArt(eng::ImageStore& store) { cellLooks(store); }
 // --- The grid -----------------------------------------------------------------------------------
 
 HeroBagGrid::HeroBagGrid(GameState& state) : eng::Grid("英雄背包格子", 7), state_(state) {
+    // Where its panels land, as the driver's props show it.
     fields().add("Parent", [this] {
-        eng::Node* p = Parent.get();
+        eng::Node* p = panelLayer(state_, Parent);
         return p ? eng::Json(p->path()) : eng::Json();
     });
 }
@@ -116,7 +118,7 @@ void HeroBagGrid::打开英雄面板(int k) {
     if (k < 0 || size_t(k) >= owned.size()) return;
     const int code = indexOf(state_.HeroData.HeroIcon, owned[size_t(k)]);
     if (code < 0) return;
-    eng::Node* parent = Parent ? Parent.get() : state_.Hero.SceneUI.get();
+    eng::Node* parent = panelLayer(state_, Parent);
     if (!parent) return;
     parent->add(buildHeroPanel(state_, code));
 }

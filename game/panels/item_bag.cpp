@@ -9,6 +9,7 @@
 #include "game/state/item_catalogue.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/ui_root.h"
 
 namespace game {
 
@@ -60,8 +61,9 @@ eng::ImagePtr itemPicture(eng::ImageStore& store, Icon icon) {
 // --- The grid -----------------------------------------------------------------------------------
 
 ItemBagGrid::ItemBagGrid(GameState& state) : eng::Grid("物品背包格子", 7), state_(state) {
+    // Where its panels land, as the driver's props show it.
     fields().add("Parent", [this] {
-        eng::Node* p = Parent.get();
+        eng::Node* p = panelLayer(state_, Parent);
         return p ? eng::Json(p->path()) : eng::Json();
     });
 }
@@ -149,7 +151,7 @@ void ItemBagGrid::Create_min_panel(int code) {
     if (code < 0 || size_t(code) >= wup.物品背包.size()) return;
     const int item = indexOf(wup.物品源文件, wup.物品背包[size_t(code)]);
     if (item < 0) return;
-    eng::Node* parent = Parent ? Parent.get() : state_.Hero.SceneUI.get();
+    eng::Node* parent = panelLayer(state_, Parent);
     if (!parent) return;
     parent->add(buildItemPanel(state_, item));
 }

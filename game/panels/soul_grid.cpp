@@ -9,6 +9,7 @@
 #include "game/state/amount.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/ui_root.h"
 
 namespace game {
 
@@ -40,10 +41,6 @@ CellLooks cellLooks(eng::ImageStore& store) {
 constexpr eng::Vec2 kClearButton{190, kTouch};
 constexpr eng::Color kClearFace = eng::Color::rgb(0x6a3a9c);
 
-eng::Node* panelLayer(GameState& state, const eng::Ref<eng::Node>& parent) {
-    return parent ? parent.get() : state.Hero.SceneUI.get();
-}
-
 }  // namespace
 
 bool soulGlows(int soulIndex) {
@@ -56,8 +53,9 @@ bool soulGlows(int soulIndex) {
 // --- The soul grid ------------------------------------------------------------------------------
 
 SoulGrid::SoulGrid(GameState& state) : eng::Grid("兽魂", 7), state_(state) {
+    // Where its panels land, as the driver's props show it.
     fields().add("Parent", [this] {
-        eng::Node* p = Parent.get();
+        eng::Node* p = panelLayer(state_, Parent);
         return p ? eng::Json(p->path()) : eng::Json();
     });
 }

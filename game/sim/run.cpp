@@ -204,6 +204,7 @@ SeedResult runSeed(uint64_t seed, const RunPlan& plan, const fs::path& dataDir, 
         // Pictures are made from their names alone and hold no game state; a seed's later
         // launches take them from its earlier ones instead of painting them again.
         if (plan.keepPictures) tree.images() = pictures;
+        if (plan.pictureBudget) tree.images().setBudget(plan.pictureBudget);
         {
             Game game(tree, {dataDir, /*backgroundSaves=*/true});
             int traced = 0;

@@ -62,6 +62,9 @@ struct RunPlan {
     // Keep the pictures one launch painted for the seed's next launch (they are made from their
     // names alone, so the game plays the same; a launch then costs a fifth less).
     bool keepPictures = true;
+    // The picture store's memory budget in bytes (0: the game's own). A small one makes the store
+    // let pictures go, and paint them again, all the time: the game must play the same.
+    size_t pictureBudget = 0;
     // The game's clock: local midnight before the first session, the start of every session, and
     // the midnight after the last day. makePlan fills them on the calling thread: the calendar
     // functions reread the time zone, which is best kept out of the seeds' threads.

@@ -146,7 +146,7 @@ std::unique_ptr<StopExploringPanel> make停止探索面板(GameState& state) {
 StopExploringButton::StopExploringButton(GameState& state) : eng::Button("停止探索", "停止探索"), state_(state) {
     停止探索面板 = [&state] { return make停止探索面板(state); };
     pressed.connect(life(), [this] { _on_pressed(); });
-    fields().add("UI", [this] { return pathOrNull(UI.get()); });
+    fields().add("UI", [this] { return pathOrNull(layerFor(UI, state_, *this)); });  // where its panel lands
     fields().add("Nodes", [this] { return pathOrNull(Nodes.get()); });
 }
 
@@ -166,7 +166,7 @@ void StopExploringButton::CreatePanel() {
 
 DefeatWatch::DefeatWatch(GameState& state) : eng::Node("战斗失败"), state_(state) {
     加载器 = [] { return make加载器(kMainScene); };
-    fields().add("Ui", [this] { return pathOrNull(Ui.get()); });
+    fields().add("Ui", [this] { return pathOrNull(layerFor(Ui, state_, *this)); });  // where the loader lands
 }
 
 void DefeatWatch::update(double) {

@@ -25,6 +25,12 @@ private:
     GameState& state_;
 };
 
+// Where an element's panels go: the layer it was given, else the UI root (none before it is in
+// play).
+inline eng::Node* panelLayer(const GameState& state, const eng::Ref<eng::Node>& given) {
+    return given ? given.get() : state.Hero.SceneUI.get();
+}
+
 inline std::unique_ptr<UiRoot> buildUiRoot(GameState& state) { return std::make_unique<UiRoot>(state); }
 
 }  // namespace game

@@ -746,6 +746,38 @@ TEST(DriverScript, EventsArePrintedAndExpectedFromACursor) {
               "expect failed: line 13: no event toast \"按了\" since line 12; no toast events since then\n");
 }
 
+// Each check fails when what it rules out happens: with no text, expect-no-event rules out every
+// event of its kind, and a check the game quit before counts as failed, never as passed.
+TEST(DriverScript, ChecksFailWhenWhatTheyRuleOutHappens) {
+    struct Case {
+        std::string script;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"frames 1\nexpect-no-event toast", 0, ""},
+        {"press 确定\nexpect-no-event toast",
+         1, "expect failed: line 2: event toast \"按了 确定\" happened at frame 0 (looking since the start)\n"},
+        {"frames 30\nexpect-no-event toast",
+         1, "expect failed: line 2: event toast \"时间到\" happened at frame 29 (looking since the start)\n"},
+        {"press 空\nexpect-no-event ping", 1, "expect failed: line 2: event ping happened at frame 0 (looking since the start)\n"},
+        {"expect-no-event scene",
+         1, "expect failed: line 1: event scene \"测试场景\" happened at frame 0 (looking since the start)\n"},
+        {"press 确定\npress 确定\nexpect-event toast 按了 确定\nexpect-no-event toast",
+         1, "expect failed: line 4: event toast \"按了 确定\" happened at frame 0 (looking since line 3)\n"},
+        {"press 确定\nexpect-event toast 按了 确定\nexpect-no-event toast", 0, ""},
+        {"quit\n# the rest is never played\nexpect-text 标题 x\nframes 1\nexpect-no-event toast",
+         1, "expect failed: line 3: not checked: the game quit at line 1\n"
+            "expect failed: line 5: not checked: the game quit at line 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Stage s;
+        EXPECT_EQ(s.run(c.script), c.status);
+        EXPECT_EQ(s.err.str(), c.err);
+    }
+}
+
 TEST(DriverScript, FailedExpectEventListsWhatCameOfThatKind) {
     Stage s;
     EXPECT_EQ(s.run("press 确定\nframes 30\nexpect-event toast 按了"), 1);

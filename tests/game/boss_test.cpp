@@ -1,6 +1,8 @@
 // Bosses on a small headless tree, and their drop routines A to E with seeded generators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,6 +135,32 @@ TEST_F(BossArena, DeathHidesBarAndGlowPaysFiftyAndRunsTheDropThenLeaves) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], (LogLine{"英雄获得经验+", "50"}));
     EXPECT_TRUE(log[1].text == "获得物品：苍岚盟誓书 * " || log[1].text == "获得金石 * ") << log[1];
+}
+
+// Falling, a boss is still struck by heroes who hold it as their target, but nothing more comes
+// of it: no damage handed over by its timer, no number over it, and the kill paid once.
+TEST_F(BossArena, AFallingBossHandsNoDamageShowsNoMoreHitsAndPaysOnce) {
+    HeroActor& h = deploy();
+    BossActor& b = spawn("Boos灵齿巨鼠");
+    frames(2);
+    b.Hp -= 350.5;
+    frames(2);
+    ASSERT_EQ(b.AnimatedState, "over");
+    const size_t shown = b.UILayer->children().size();
+    for (int i = 0; i < 3; ++i) {
+        b.Hp -= 40;
+        b._on_attack_speed_timeout();
+        frames(1);
+    }
+    EXPECT_EQ(h.敌人的伤害值, 0);
+    EXPECT_LE(b.UILayer->children().size(), shown) << "no number for a hit on the fallen";
+    eng::Ref<eng::Node> ref(&b);
+    for (int i = 0; i < 600 && ref; ++i) frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(h.敌人经验值, 50);
+    EXPECT_EQ(std::count(log.begin(), log.end(), LogLine{"英雄获得经验+", "50"}), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const LogLine& l) { return l.text.starts_with("Boos发起了进攻"); }),
+              0);
 }
 
 TEST_F(BossArena, ABossWhoseTargetIsGonePaysNothingAndStillLeaves) {

@@ -330,6 +330,34 @@ TEST_F(EnemyField, ATargetGoneDuringTheDeathAnimationGetsNothingButTheEnemyStill
     EXPECT_EQ(state.HeroData.红宝石数量, 100);
 }
 
+// Falling, an enemy is out of the fight: a tick of its attack timer hands no damage and logs no
+// attack, and a target that leaves is not replaced by another hero who would then be paid.
+TEST_F(EnemyField, AFallingEnemyNeitherAttacksNorTakesANewTarget) {
+    HeroActor& first = deploy(1);
+    HeroActor& second = deploy(13);
+    EnemyActor& e = spawn("夜蝙蝠", {10, "5", 30, 5.0});
+    frames(2);
+    HeroActor* target = e.HeroTarget.get();
+    ASSERT_TRUE(target == &first || target == &second);
+    HeroActor& other = target == &first ? second : first;
+    e.Hp -= 10;
+    frames(2);  // falls at the end of one update; the next stops its timer
+    ASSERT_EQ(e.AnimatedState, "over");
+
+    e._on_attack_speed_timeout();
+    EXPECT_EQ(target->敌人的伤害值, 0);
+    EXPECT_EQ(e.AnimatedState, "over");
+    EXPECT_TRUE(e.AttackSpeedTimer->isStopped());
+
+    std::erase_if(state.Hero.已上阵的英雄, [&](const auto& r) { return r.node() == target; });
+    withdraw(*target);
+    untilGone(e);
+    EXPECT_TRUE(state.EnemyState.敌人对象.empty());
+    EXPECT_EQ(other.敌人经验值, 0);
+    EXPECT_EQ(other.敌人的伤害值, 0);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(EnemyField, AnAttackEndingAsTheEnemyDiesDoesNotCutItsDeathShort) {
     HeroActor& h = deploy();
     EnemyActor& e = spawn("夜蝙蝠", {10, "5", 10, 1.0});

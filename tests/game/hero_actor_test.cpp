@@ -209,6 +209,25 @@ TEST_F(HeroField, PendingDamageWaitsWhileTheHeroIsDying) {
     EXPECT_TRUE(floating(h).empty());
 }
 
+// A hero that has fallen drinks nothing: however low its Hp and full the bag, the bottles stay
+// for the heroes still standing, and no heal shows over it.
+TEST_F(HeroField, AFallenHeroTakesNoBottle) {
+    HeroActor* h = deploy(k托尔斯);
+    spawn();  // a target held keeps it in "over"
+    rec(k托尔斯).set("Hp", Number(0));
+    frames();
+    ASSERT_EQ(h->动画状态标记, "over");
+    st.AddHp.加血百分比 = 0.5;
+    st.Wup.物品数量[5] = 2;
+    st.Wup.物品数量[0] = 3;
+    frames(5);
+    EXPECT_EQ(st.Wup.物品数量[5], 2);
+    EXPECT_EQ(st.Wup.物品数量[0], 3);
+    EXPECT_EQ(rec(k托尔斯).num("Hp"), 0);
+    EXPECT_TRUE(floating(h).empty());
+    EXPECT_FALSE(h->加血动画->isPlaying());
+}
+
 TEST_F(HeroField, TwoAttacksBeforeTheHerosUpdateCountOnceTheLastOne) {
     HeroActor* h = deploy(k托尔斯);  // defence 1
     EnemyActor* weak = spawn(100, 30);

@@ -1,5 +1,5 @@
 // The shell's elements answer `props` with their own fields, as a script reads them: the login
-// element, the music element and the loader.
+// element, the music element, the loader, and where the elements that open panels put them.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -65,6 +65,18 @@ TEST_F(ShellFields, TheMusicElementListsItsTracksAndTheOnePlaying) {
                             "press 英雄面板/up\nframes 1\nselect 探索 1\nframes 2\n",
                             "音乐");
     EXPECT_EQ(stage["正在播放"], 1);
+}
+
+// The grids and the two stage elements that open something name the layer it lands on, though
+// none was given to them: the UI root.
+TEST_F(ShellFields, ElementsThatOpenPanelsNameTheLayerTheyLandOn) {
+    props("frames 60\nlogin 200\nframes 2\n", "音乐");
+    const struct {
+        const char* path;
+        const char* field;
+    } cases[] = {{"英雄背包格子", "Parent"}, {"兽魂", "Parent"}, {"物品背包格子", "Parent"},
+                 {"停止探索", "UI"}, {"战斗失败", "Ui"}};
+    for (const auto& c : cases) EXPECT_EQ(props("", c.path)[c.field], "root/主游戏场景/ui_down") << c.path;
 }
 
 TEST_F(ShellFields, TheLoaderShowsItsTarget) {

@@ -1,4 +1,9 @@
 # Runs one scenario script headless in a fresh data directory; fails on a non-zero exit.
+# File checks ("#>" lines) are made only by run_data_dir.cmake: here they would pass unread.
+file(STRINGS ${SCRIPT} file_checks REGEX "^#>")
+if(file_checks)
+  message(FATAL_ERROR "${SCRIPT} has file checks (#> lines), which only scenarios/data_dir/ runs make")
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
