@@ -109,10 +109,19 @@ void InputRouter::handle(eng::SceneTree& tree, const SDL_Event& e, eng::Vec2 win
             }
             // A player who looks away may not come back: what they have is written now.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tree.persistNow();
+            // A window out of sight is silent, as a hidden page is.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                tree.audio().setPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                tree.audio().setPaused(false);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             // A phone kills a game in the background without warning.
             tree.persistNow();
+            tree.audio().setPaused(true);  // and nobody hears a game they have put away
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            tree.audio().setPaused(false);
             break;
         case SDL_APP_TERMINATING:
             tree.persistNow();

@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
@@ -159,6 +161,49 @@ TEST_F(Press, KeysAndTextReachTheTree) {
     q.type = SDL_QUIT;
     in.handle(tree, q, win);
     EXPECT_TRUE(tree.quitRequested());
+}
+
+// Hears only whether the game told it to be silent.
+struct PauseAudio : eng::SilentAudio {
+    bool paused = false;
+    void setPaused(bool p) override { paused = p; }
+};
+
+TEST(WindowAudio, FallsSilentOutOfSightAndComesBackWithTheWindow) {
+    auto window = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool paused;
+    } steps[] = {
+        {"a phone's move to the background", app(SDL_APP_WILLENTERBACKGROUND), true},
+        {"back in front", app(SDL_APP_DIDENTERFOREGROUND), false},
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), true},
+        {"focus lost while minimised keeps it silent", window(SDL_WINDOWEVENT_FOCUS_LOST), true},
+        {"restored", window(SDL_WINDOWEVENT_RESTORED), false},
+        {"hidden", window(SDL_WINDOWEVENT_HIDDEN), true},
+        {"shown", window(SDL_WINDOWEVENT_SHOWN), false},
+        {"focus lost alone plays on", window(SDL_WINDOWEVENT_FOCUS_LOST), false},
+    };
+    eng::SceneTree tree;
+    auto audio = std::make_unique<PauseAudio>();
+    PauseAudio* heard = audio.get();
+    tree.setAudio(std::move(audio));
+    InputRouter in;
+    for (const Step& s : steps) {
+        in.handle(tree, s.event, {720, 1280});
+        EXPECT_EQ(heard->paused, s.paused) << s.what;
+    }
 }
 
 TEST(Window, TellsARasteriserOnTheProcessorFromAGpu) {
