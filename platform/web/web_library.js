@@ -93,6 +93,7 @@ mergeInto(LibraryManager.library, {
   // or all of it when the canvas is new or the browser may have let its pixels go (a lost and
   // restored context, a page shown again).
   canglan_present: function (ptr, w, h, x, y, cw, ch) {
+    Module.canglanPresents = (Module.canglanPresents || 0) + 1;  // frames drawn, for tests and benches
     var c = Module.canglanCanvas;
     if (!c) {
       c = Module.canglanCanvas = document.getElementById('canvas');
@@ -159,6 +160,30 @@ mergeInto(LibraryManager.library, {
       if (a.ctx && a.ctx.state !== 'running') a.ctx.resume();
     };
     ['touchend', 'mousedown', 'keydown'].forEach(function (e) { window.addEventListener(e, resume, true); });
+    // A hidden or frozen page is silent: the context is suspended, and only one that was running
+    // then is resumed on return (one still waiting for a gesture goes on waiting for it).
+    var away = false, wasRunning = false;
+    var leave = function () {
+      if (away || !a.ctx) return;
+      away = true;
+      wasRunning = a.ctx.state === 'running';
+      a.ctx.suspend();
+    };
+    var back = function () {
+      if (!away || document.visibilityState === 'hidden') return;
+      away = false;
+      if (wasRunning && a.ctx) a.ctx.resume();
+    };
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') leave(); else back();
+    });
+    document.addEventListener('freeze', leave);
+    document.addEventListener('resume', back);
+    window.addEventListener('pagehide', leave);
+    window.addEventListener('pageshow', back);
+    if (document.visibilityState === 'hidden') leave();
+    // For the browser test: the context's state ('running', 'suspended'), or 'none'.
+    Module.canglanAudioState = function () { return a.ctx ? a.ctx.state : 'none'; };
     canglanState.audio = a;
     return a;
   },
