@@ -356,6 +356,7 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
             const double freq = double(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             int frames = 0;
+            int quiet = 0;  // frames in a row drawn alike
             bool running = true;
             while (running) {
                 Uint64 now = SDL_GetPerformanceCounter();
@@ -428,6 +429,27 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                     }
                     SDL_RenderCopy(w.renderer, w.canvas, nullptr, &dst);
                     SDL_RenderPresent(w.renderer);
+                }
+                // Nothing due for a while and nothing left to make: no frames until an event or the
+                // first timer (a frame early); the frames the wait skipped then run undrawn, so the
+                // game's time and its timers come out as if they had been. While nodes poll the
+                // state each frame, a canvas that knows what it redrew rests too once it has drawn
+                // the same for half a second, a second at a time (as the page does). A quit signal
+                // is looked at a few times a second.
+                const bool same = !hidden && w.software && soft.redraw && soft.redraw->changed().empty();
+                quiet = same ? quiet + 1 : 0;
+                double idle = tree.dueIn();
+                if (tree.updating()) idle = quiet >= 30 ? std::min(idle, 1.0) : 0;
+                if (idle >= 0.1 && tree.images().pending() == 0) {
+                    const double until = std::isfinite(idle) ? idle - eng::SceneTree::kFixedStep : 1e9;
+                    while (!eng::SceneTree::quitSignalled()) {
+                        const double left = until - double(SDL_GetPerformanceCounter() - now) / freq;
+                        if (left <= 0 || SDL_WaitEventTimeout(nullptr, int(std::min(250.0, left * 1000 + 1)))) break;
+                    }
+                    const Uint64 woke = SDL_GetPerformanceCounter();
+                    clock.catchUp(tree, double(woke - now) / freq);
+                    last = woke;
+                    continue;
                 }
                 // Without vsync (or while hidden) wait out the rest of the 1/60 s.
                 if (!w.vsync || hidden) {

@@ -93,7 +93,6 @@ mergeInto(LibraryManager.library, {
   // or all of it when the canvas is new or the browser may have let its pixels go (a lost and
   // restored context, a page shown again).
   canglan_present: function (ptr, w, h, x, y, cw, ch) {
-    Module.canglanPresents = (Module.canglanPresents || 0) + 1;  // frames drawn, for tests and benches
     var c = Module.canglanCanvas;
     if (!c) {
       c = Module.canglanCanvas = document.getElementById('canvas');
@@ -122,7 +121,10 @@ mergeInto(LibraryManager.library, {
       ctx.putImageData(all, 0, 0);
     } else if (cw > 0 && ch > 0) {
       ctx.putImageData(all, 0, 0, x, y, cw, ch);
+    } else {
+      return;
     }
+    Module.canglanPresents = (Module.canglanPresents || 0) + 1;  // pictures that changed, for tests and benches
   },
 
   // A script's `shot NAME`: the picture as a PNG data URL in Module.canglanShots[NAME], with the
@@ -311,10 +313,12 @@ mergeInto(LibraryManager.library, {
   // (history), and the hidden field that brings up the keyboard for a text entry.
   canglan_page_listen: function () {
     var hidden = function () { Module['_canglan_page_hidden'](); };
+    var shown = function () { Module['_canglan_page_shown'](); };
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') hidden();
+      if (document.visibilityState === 'hidden') hidden(); else shown();
     });
     window.addEventListener('pagehide', hidden);
+    window.addEventListener('pageshow', shown);
     // The back gesture walks the history: one extra entry, put back each time it is used.
     if (window.history && history.pushState) {
       history.pushState({canglan: 1}, '');
