@@ -123,7 +123,7 @@ for (const rate of slowdowns) {
     await cdp.send('Performance.enable');
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await page.goto(`${origin}/index.html`);
-    await page.waitForFunction(() => window.Module && Module.canglanCanvas, null, {timeout: 120000});
+    await page.waitForFunction(() => window.Module && (Module.canglanPresents || Module.canglanCanvas), null, {timeout: 120000});
     await sleep(Number(args.settle || 3) * 1000 * rate);  // the sign-in sheet is up, the start-up's pictures made
     const r = {rate, run};
     r.signIn = await busy(cdp, page, windowS);
