@@ -10,10 +10,11 @@
 // wall time of a window; the longest frame is the longest gap between animation frames in the
 // three seconds after the tap on the stage, the first frame included. --trace DIR also writes a
 // Chromium trace of a battle window per slowdown, and prints its costliest main-thread events.
-import {existsSync, mkdirSync, writeFileSync} from 'node:fs';
+import {mkdirSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {delimiter, join, resolve} from 'node:path';
+import {join, resolve} from 'node:path';
 
+import {findChromium} from './chromium.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -29,13 +30,6 @@ if (traceDir) mkdirSync(traceDir, {recursive: true});
 const require = createRequire(resolve(args.driver || join(webDir, 'driver')) + '/');
 const {chromium} = require('playwright-core');
 
-function findChromium() {
-  if (process.env.CANGLAN_CHROMIUM) return process.env.CANGLAN_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
-      if (dir && existsSync(join(dir, name))) return join(dir, name);
-  throw new Error('no chromium on PATH');
-}
 
 // Where the player taps, in the game's canvas pixels (the driver's `tree` gives the rectangles).
 const TAPS = {
