@@ -431,8 +431,8 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                     SDL_RenderPresent(w.renderer);
                 }
                 // Nothing due for a while and nothing left to make: no frames until an event or the
-                // first timer (a frame early); the frames the wait skipped then run undrawn, so the
-                // game's time and its timers come out as if they had been. While nodes poll the
+                // first timer is due; the frames the wait skipped then run undrawn (the timer's
+                // among them), so the game's time and its timers come out as if they had been. While nodes poll the
                 // state each frame, a canvas that knows what it redrew rests too once it has drawn
                 // the same for half a second, a second at a time (as the page does). A quit signal
                 // is looked at a few times a second.
@@ -441,7 +441,7 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                 double idle = tree.dueIn();
                 if (tree.updating()) idle = quiet >= 30 ? std::min(idle, 1.0) : 0;
                 if (idle >= 0.1 && tree.images().pending() == 0) {
-                    const double until = std::isfinite(idle) ? idle - eng::SceneTree::kFixedStep : 1e9;
+                    const double until = std::isfinite(idle) ? idle + 0.002 : 1e9;
                     while (!eng::SceneTree::quitSignalled()) {
                         const double left = until - double(SDL_GetPerformanceCounter() - now) / freq;
                         if (left <= 0 || SDL_WaitEventTimeout(nullptr, int(std::min(250.0, left * 1000 + 1)))) break;

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
 #include "engine/ui/controls.h"
 #include "platform/input.h"
 #include "test_support.h"
@@ -251,6 +253,38 @@ TEST(Window, RunsOnSdlsDummyDriverAndExitsWhenClosed) {
     EXPECT_TRUE(tree.quitRequested());
     EXPECT_EQ(closer->frames, 4) << "the frame that reports the quit runs, then the loop ends";
     EXPECT_EQ(events, std::vector<std::string>{"quit"});
+}
+
+// Counts the frames that draw it.
+struct Drawn : eng::Node {
+    int draws = 0;
+    void draw(eng::Renderer&) override { ++draws; }
+};
+
+TEST(Window, RestsBetweenTimersAndRunsTheFramesItSkipped) {
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    eng::SceneTree tree;
+    auto* drawn = tree.root().add(std::make_unique<Drawn>());
+    auto* timer = tree.root().make<eng::Timer>("节拍", 0.25, /*oneShot=*/false, /*autostart=*/true, eng::Timer::Mode::Fixed);
+    std::vector<uint64_t> at;  // the game time of each timeout, in fixed steps
+    int drawsBefore = 0;       // by the first: SDL's dummy driver does not wait for a vertical blank
+    timer->timeout.connect([&] {
+        at.push_back(uint64_t(std::lround(tree.gameTime() * 60)));
+        if (at.size() == 1) drawsBefore = drawn->draws;
+        if (at.size() == 4) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    });
+    WindowOptions o;
+    o.maxFrames = 600;  // a safety net
+    EXPECT_EQ(p->runWindow(tree, o), 0);
+    // Every timeout 15 steps after the last, as when every frame runs, though few were drawn.
+    ASSERT_EQ(at.size(), 4u);
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 15u) << i;
+    EXPECT_LE(drawn->draws - drawsBefore, 8) << "three quarters of a second, " << tree.frameCount() << " frames run";
 }
 
 }  // namespace
