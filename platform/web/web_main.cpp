@@ -342,6 +342,9 @@ private:
         bool ran = false;
         while (emscripten_get_now() - t0 < kPictureSliceMs && store.runOne()) ran = true;
         if (!ran) return;
+        // For the page's tests: whether pictures are still to be made (a screen may change when
+        // they are).
+        if (store.pending() == 0) EM_ASM(Module.canglanPicturesMade = true;);
         const double spent = emscripten_get_now() - t0;
         pictureMs_ += spent;
         pictureMaxMs_ = std::max(pictureMaxMs_, spent);

@@ -362,8 +362,10 @@ async function checkRestingAndSilence() {
     await page.waitForFunction(() => window.Module && Module.canglanAudioState, null, {timeout: 60000});
     const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     // The sign-in sheet is up, its music playing, the start-up's pictures made (on a busy machine
-    // that takes a while): the page has asked for no frame for a second.
+    // that takes a while, and a screen may change as they come): the page has asked for no frame
+    // for a second.
     const askedNow = () => page.evaluate(() => window.framesAsked);
+    await page.waitForFunction(() => Module.canglanPicturesMade, null, {timeout: 60000}).catch(() => {});
     for (let t = 0, before = -1; t < 30; t++) {
       const n = await askedNow();
       if (n === before) break;
