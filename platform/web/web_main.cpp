@@ -283,7 +283,9 @@ private:
             if (quietTurns_ < kQuietTurns) return false;
             rest = std::min(rest, kPollRest);
         }
-        if (!(rest >= kRestAtLeast)) return false;
+        // Frames stop only for a while; once stopped, the next timer is waited for however soon
+        // (none at all is work now).
+        if (resting_ ? !(rest > 0) : !(rest >= kRestAtLeast)) return false;
         if (!resting_) emscripten_pause_main_loop();
         resting_ = true;
         pictureSoon();
