@@ -129,6 +129,7 @@ int SdlAudio::play(const eng::StreamPtr& stream, double volumeDb) {
     if (ch < 0) return voice;  // a voice that is not playing
     mix_->Mix_Volume(ch, mixVolume(volumeDb));
     if (mix_->Mix_PlayChannel(ch, chunk, stream->loop ? -1 : 0) < 0) return voice;
+    if (paused_) mix_->Mix_Pause(ch);  // heard once the game is back in sight
     if (int old = channelVoice_[size_t(ch)]) voices_.erase(old);
     channelVoice_[size_t(ch)] = voice;
     voices_[voice] = ch;
@@ -156,6 +157,16 @@ bool SdlAudio::isPlaying(int voice) const {
 void SdlAudio::setMasterDb(double db) {
     master_ = db;
     if (open_) mix_->Mix_MasterVolume(mixVolume(db));
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        mix_->Mix_Pause(-1);
+    else
+        mix_->Mix_Resume(-1);
 }
 
 std::unique_ptr<eng::AudioOutput> openAudio() {

@@ -38,6 +38,8 @@ public:
     bool isPlaying(int voice) const override;
     void setMasterDb(double db) override;
     double masterDb() const override { return master_; }
+    void setPaused(bool paused) override;
+    bool paused() const { return paused_; }
 
     int deviceRate() const { return rate_; }
     int deviceChannels() const { return channels_; }
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<SdlSession> session_;
     const libs::Mixer* mix_;
     bool open_ = false;
+    bool paused_ = false;
     int rate_ = 44100, channels_ = 1;
     double master_ = 0;
     int nextVoice_ = 0;

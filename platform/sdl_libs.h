@@ -20,7 +20,7 @@ namespace plat::libs {
 #define CANGLAN_MIXER_FUNCTIONS(X)                                                                                \
     X(Mix_OpenAudioDevice) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_HaltChannel)          \
     X(Mix_FreeChunk) X(Mix_QuickLoad_RAW) X(Mix_Playing) X(Mix_GetChunk) X(Mix_GroupAvailable) X(Mix_Volume)     \
-    X(Mix_PlayChannel) X(Mix_MasterVolume)
+    X(Mix_PlayChannel) X(Mix_MasterVolume) X(Mix_Pause) X(Mix_Resume)
 
 #define CANGLAN_TTF_FUNCTIONS(X)                                                                                  \
     X(TTF_Init) X(TTF_Quit) X(TTF_OpenFontIndex) X(TTF_CloseFont) X(TTF_GlyphIsProvided32) X(TTF_FontLineSkip)   \

@@ -109,10 +109,19 @@ void InputRouter::handle(eng::SceneTree& tree, const SDL_Event& e, eng::Vec2 win
             }
             // A player who looks away may not come back: what they have is written now.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tree.persistNow();
+            // A window out of sight is silent, as a hidden page is.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                tree.audio().setPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                tree.audio().setPaused(false);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             // A phone kills a game in the background without warning.
             tree.persistNow();
+            tree.audio().setPaused(true);  // and nobody hears a game they have put away
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            tree.audio().setPaused(false);
             break;
         case SDL_APP_TERMINATING:
             tree.persistNow();
@@ -347,6 +356,7 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
             const double freq = double(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             int frames = 0;
+            int quiet = 0;  // frames in a row drawn alike
             bool running = true;
             while (running) {
                 Uint64 now = SDL_GetPerformanceCounter();
@@ -419,6 +429,27 @@ int runWindow(eng::SceneTree& tree, Text& text, const WindowOptions& opt) {
                     }
                     SDL_RenderCopy(w.renderer, w.canvas, nullptr, &dst);
                     SDL_RenderPresent(w.renderer);
+                }
+                // Nothing due for a while and nothing left to make: no frames until an event or the
+                // first timer is due; the frames the wait skipped then run undrawn (the timer's
+                // among them), so the game's time and its timers come out as if they had been. While nodes poll the
+                // state each frame, a canvas that knows what it redrew rests too once it has drawn
+                // the same for half a second, a second at a time (as the page does). A quit signal
+                // is looked at a few times a second.
+                const bool same = !hidden && w.software && soft.redraw && soft.redraw->changed().empty();
+                quiet = same ? quiet + 1 : 0;
+                double idle = tree.dueIn();
+                if (tree.updating()) idle = quiet >= 30 ? std::min(idle, 1.0) : 0;
+                if (idle >= 0.1 && tree.images().pending() == 0) {
+                    const double until = std::isfinite(idle) ? idle + 0.002 : 1e9;
+                    while (!eng::SceneTree::quitSignalled()) {
+                        const double left = until - double(SDL_GetPerformanceCounter() - now) / freq;
+                        if (left <= 0 || SDL_WaitEventTimeout(nullptr, int(std::min(250.0, left * 1000 + 1)))) break;
+                    }
+                    const Uint64 woke = SDL_GetPerformanceCounter();
+                    clock.catchUp(tree, double(woke - now) / freq);
+                    last = woke;
+                    continue;
                 }
                 // Without vsync (or while hidden) wait out the rest of the 1/60 s.
                 if (!w.vsync || hidden) {

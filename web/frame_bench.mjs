@@ -8,13 +8,14 @@
 //                            [--driver DIR] [--out DIR] [--js-flags FLAGS]
 // --js-flags passes V8 flags to the browser, to see what its compiler tiers do to the figures.
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {delimiter, join, resolve} from 'node:path';
+import {join, resolve} from 'node:path';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
 
 import {battleSeconds, betweenSeconds, longScript as script} from './bench_script.mjs';
+import {findChromium} from './chromium.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -47,13 +48,6 @@ const median = (xs) => {
 };
 const fmt = (xs) => `median ${median(xs).toFixed(2)} µs, range ${Math.min(...xs).toFixed(2)}–${Math.max(...xs).toFixed(2)}`;
 
-function findChromium() {
-  if (process.env.CANGLAN_CHROMIUM) return process.env.CANGLAN_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
-      if (dir && existsSync(join(dir, name))) return join(dir, name);
-  throw new Error('no chromium on PATH');
-}
 
 const server = await serve(webDir, 0, '127.0.0.1', {isolated: true});
 const origin = `http://127.0.0.1:${server.address().port}`;

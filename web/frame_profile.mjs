@@ -13,12 +13,13 @@
 //                              [--interval US] [--top 25] [--driver DIR] [--out DIR] [--steady 1]
 //                              [--under NAME] [--outside NAME] [--js-flags FLAGS]
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {delimiter, join, resolve} from 'node:path';
+import {join, resolve} from 'node:path';
 import {tmpdir} from 'node:os';
 
 import {battleSeconds, betweenSeconds, script, warmup} from './bench_script.mjs';
+import {findChromium} from './chromium.mjs';
 import {serve} from './serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -63,13 +64,6 @@ function demangle(names) {
   return new Map(mangled.map((n, i) => [n, lines[i] || n]));
 }
 
-function findChromium() {
-  if (process.env.CANGLAN_CHROMIUM) return process.env.CANGLAN_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
-      if (dir && existsSync(join(dir, name))) return join(dir, name);
-  throw new Error('no chromium on PATH');
-}
 
 // Self µs by function over samples inside the frame, and the frame's total.
 function browserSelf(profile) {

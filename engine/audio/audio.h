@@ -31,6 +31,8 @@ public:
     virtual void setMasterDb(double db) = 0;
     virtual double masterDb() const = 0;
     virtual void advance(double dt) {}  // game time, for outputs without a device clock
+    // The game is out of sight (a phone's background): silent until resumed, every voice where it was.
+    virtual void setPaused(bool paused) {}
 };
 
 // No device: keeps every voice's state and lets non-looping ones run out with game time.

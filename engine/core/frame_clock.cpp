@@ -19,4 +19,13 @@ FrameClock::Tick FrameClock::advance(double elapsed) {
     return {std::min(elapsed, max_ * step_), steps};
 }
 
+void FrameClock::catchUp(SceneTree& tree, double elapsed) {
+    if (!(elapsed > 0)) return;
+    acc_ += std::min(elapsed, 3600.0);
+    while (acc_ >= step_ - 1e-9) {
+        tree.frame(step_, 1);
+        acc_ = std::max(0.0, acc_ - step_);
+    }
+}
+
 }  // namespace eng

@@ -15,6 +15,10 @@ public:
     };
     Tick advance(double elapsedSeconds);
     double pending() const { return acc_; }
+    // Time the loop rested while the tree was idle, run as the frames it would have been, one
+    // fixed step each and none drawn, so every timer comes out as it would have; what is left under
+    // a step waits for the next advance.
+    void catchUp(SceneTree& tree, double elapsedSeconds);
 
 private:
     double step_;

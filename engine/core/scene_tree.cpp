@@ -3,8 +3,10 @@
 #include <csignal>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/frame_stats.h"
+#include "engine/core/timer.h"
 #include "engine/gfx/renderer.h"
 #include "engine/scene/area.h"
 #include "engine/ui/controls.h"
@@ -114,6 +116,28 @@ void SceneTree::frame(double dt, int fixedSteps) {
     if (stats_)
         stats_->frameDone(frames_, FrameStats::nowUs() - started);
     ++frames_;
+}
+
+bool SceneTree::updating() const { return root_->subtreeWork(Node::kUpdateWork) != 0; }
+
+double SceneTree::dueIn() const {
+    if (quit_ || quitSignalled() || !pendingScene_.empty() || !removals_.empty() || !areas_.empty()) return 0;
+    const Node* root = root_.get();
+    if (root->subtreeWork(Node::kFixedWork) != 0) return 0;
+    double next = std::numeric_limits<double>::infinity();
+    for (Node::Work w : {Node::kFrameTimerWork, Node::kFixedTimerWork}) {
+        // Only the subtrees that hold running timers.
+        auto visit = [&](auto& self, const Node* n) -> void {
+            if (n->subtreeWork(w) == 0) return;
+            if (n->hasWork(w)) {
+                const auto* t = dynamic_cast<const Timer*>(n);
+                next = std::min(next, t ? t->timeLeft() : 0.0);  // work of another kind: due now
+            }
+            for (const auto& c : n->children()) self(self, c.get());
+        };
+        visit(visit, root);
+    }
+    return std::max(0.0, next);
 }
 
 void SceneTree::collectWork(Node* n, Node::Work w, std::vector<Node*>& out, uint32_t generation) {

@@ -87,6 +87,16 @@ public:
     void frame() { frame(kFixedStep, 1); }
     uint64_t frameCount() const { return frames_; }
     double gameTime() const { return time_; }
+    // Game time the tree can go without a frame doing more than count it: the time left on the
+    // running timer due first (infinity with none), or 0 when the next frame has work (a node that
+    // updates, a removal, scene switch or quit waiting, areas that may meet). A loop on a display
+    // may rest that long and then run the frames it skipped (FrameClock::catchUp).
+    double idleFor() const { return updating() ? 0 : dueIn(); }
+    // The same, leaving out nodes that update each frame: most only show what the state holds,
+    // which changes only when something else does (a loop that rests on that, having seen its
+    // frames draw the same, wakes now and then for what it cannot know).
+    double dueIn() const;
+    bool updating() const;
 
     void draw(Renderer& r);
 

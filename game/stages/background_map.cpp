@@ -128,8 +128,31 @@ BackgroundMap::BackgroundMap(GameState& state) : eng::Control("背景地图"), s
     });
 }
 
+// The list's opening is the moment before a choice: what the newest stages on it show (the likely
+// choices) is made now, on the helper (between frames in the browser, where a frame that had to
+// make it would stall), so the frame that enters one finds it made. The newest two only: every
+// stage's pictures would not fit the store's budget.
+void BackgroundMap::prepareListed(const StageMenu& menu) {
+    eng::ImageStore* store = tree() ? &tree()->images() : nullptr;
+    if (!store) return;
+    constexpr size_t kNewest = 2;
+    const size_t from = menu.items.size() > kNewest ? menu.items.size() - kNewest : 0;
+    for (size_t i = menu.items.size(); i-- > from;) {
+        const std::string& entry = menu.items[i];
+        if (entry == menu.item_text) continue;
+        for (auto& ref : SceneBackgrounds)
+            if (auto* backdrop = dynamic_cast<StageBackdrop*>(ref.get()); backdrop && backdrop->name() == entry)
+                backdrop->prepare(*store);
+        if (const StageRow* row = findStageByEntry(entry)) prepareStageLooks(*store, *row);
+    }
+}
+
 void BackgroundMap::根据选择切换场景() {
     StageMenu* menu = 探索.get();
+    if (menu && menu->isOpen() != listOpen_) {
+        listOpen_ = menu->isOpen();
+        if (listOpen_) prepareListed(*menu);
+    }
     if (!menu || menu->item_text.empty()) return;
     const std::string& chosen = menu->item_text;
     // Nothing else shows or hides a backdrop, so they are shown and hidden when the choice changes;

@@ -49,6 +49,8 @@ private:
     std::string matchedFor_;  // the choice the backdrops were last shown, hidden and prepared for
     size_t matchedCount_ = 0;
     std::vector<eng::Ref<eng::ImageRect>> shown_;  // those named like it
+    bool listOpen_ = false;  // the menu's list, as the last frame saw it
+    void prepareListed(const StageMenu& menu);
 };
 
 // The look of each menu entry's background, sized to the field; an unknown name gets the home

@@ -121,7 +121,10 @@ mergeInto(LibraryManager.library, {
       ctx.putImageData(all, 0, 0);
     } else if (cw > 0 && ch > 0) {
       ctx.putImageData(all, 0, 0, x, y, cw, ch);
+    } else {
+      return;
     }
+    Module.canglanPresents = (Module.canglanPresents || 0) + 1;  // pictures that changed, for tests and benches
   },
 
   // A script's `shot NAME`: the picture as a PNG data URL in Module.canglanShots[NAME], with the
@@ -159,6 +162,30 @@ mergeInto(LibraryManager.library, {
       if (a.ctx && a.ctx.state !== 'running') a.ctx.resume();
     };
     ['touchend', 'mousedown', 'keydown'].forEach(function (e) { window.addEventListener(e, resume, true); });
+    // A hidden or frozen page is silent: the context is suspended, and only one that was running
+    // then is resumed on return (one still waiting for a gesture goes on waiting for it).
+    var away = false, wasRunning = false;
+    var leave = function () {
+      if (away || !a.ctx) return;
+      away = true;
+      wasRunning = a.ctx.state === 'running';
+      a.ctx.suspend();
+    };
+    var back = function () {
+      if (!away || document.visibilityState === 'hidden') return;
+      away = false;
+      if (wasRunning && a.ctx) a.ctx.resume();
+    };
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') leave(); else back();
+    });
+    document.addEventListener('freeze', leave);
+    document.addEventListener('resume', back);
+    window.addEventListener('pagehide', leave);
+    window.addEventListener('pageshow', back);
+    if (document.visibilityState === 'hidden') leave();
+    // For the browser test: the context's state ('running', 'suspended'), or 'none'.
+    Module.canglanAudioState = function () { return a.ctx ? a.ctx.state : 'none'; };
     canglanState.audio = a;
     return a;
   },
@@ -347,10 +374,12 @@ mergeInto(LibraryManager.library, {
   canglan_page_listen: function () {
     if (Module.canglanPage && Module.canglanPage.started) Module.canglanPage.started();
     var hidden = function () { Module['_canglan_page_hidden'](); };
+    var shown = function () { Module['_canglan_page_shown'](); };
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') hidden();
+      if (document.visibilityState === 'hidden') hidden(); else shown();
     });
     window.addEventListener('pagehide', hidden);
+    window.addEventListener('pageshow', shown);
     // The back gesture walks the history: one extra entry, put back each time it is used.
     if (window.history && history.pushState) {
       history.pushState({canglan: 1}, '');

@@ -12,6 +12,7 @@
 // The canvas is drawn at the screen's own density (plat::web::renderScale); a script's `shot` is
 // always drawn at scale 1, the size of the native build's screenshots.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -66,6 +67,9 @@ constexpr double kPictureSliceMs = 4;  // pictures made between two frames, so n
 constexpr const char* kStatsFile = "/frame-stats.txt";  // in memory, not in the saves
 constexpr float kMaxRenderScale = 2;   // 1440×2560: about as much as a phone fills at 60 a second
 constexpr int kScaleCheckTurns = 30;   // how often the screen's density is looked at again
+constexpr double kRestAtLeast = 0.1;   // s of nothing to do before the loop stops asking for frames
+constexpr int kQuietTurns = 30;        // frames drawn alike before it rests while nodes poll the state
+constexpr double kPollRest = 1.0;      // s: the longest such rest, so what a poll might show is late by at most that
 
 struct Options {
     bool scripted = false;
@@ -143,6 +147,7 @@ public:
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                        [](int, const EmscriptenUiEvent*, void* self) {
                                            static_cast<WebApp*>(self)->turnsToScaleCheck_ = 0;
+                                           static_cast<WebApp*>(self)->wake();
                                            return EM_FALSE;
                                        });
         last_ = emscripten_get_now();
@@ -207,18 +212,37 @@ public:
     double frames() const { return double(tree_.frameCount()); }
 
     void back() {
+        wake();
         if (game_ && !opts_.scripted) tree_.backAction();
     }
     void textInput(const char* utf8) {
+        wake();
         if (game_ && !opts_.scripted) tree_.textInput(utf8);
     }
     void backspace() {
+        wake();
         if (game_ && !opts_.scripted) tree_.backspace();
+    }
+
+    // The page is hidden: a resting loop stops counting time here, as the browser stops a running
+    // one's frames; shown again, both go on from where they were.
+    void hidden() {
+        if (!resting_) return;
+        wake();
+        emscripten_pause_main_loop();
+        resting_ = hiddenRest_ = true;
+    }
+    void shown() {
+        if (!hiddenRest_) return;
+        hiddenRest_ = resting_ = false;
+        turnsToScaleCheck_ = 0;
+        emscripten_resume_main_loop();
     }
 
     // Pointer input in the canvas element's CSS pixels.
     void pointer(int kind, double x, double y) {
         if (!game_ || opts_.scripted) return;
+        wake();
         double w = 0, h = 0;
         emscripten_get_element_css_size("#canvas", &w, &h);
         if (w <= 0 || h <= 0) return;
@@ -303,6 +327,75 @@ private:
         syncIfCommitted();
         draw();
         makePictures();
+        restIfIdle();
+    }
+
+    // Nothing to draw, no picture to make and nothing due for a while: no frames are asked for.
+    // When the first timer is due, the frames not asked for are run, undrawn, so the game's time
+    // and every timer come out as if they had been, and the picture is drawn once: only if it
+    // changed do frames resume. Input, a resize or the page's return resume them at once. Nodes
+    // that update each frame mostly show the state and change nothing while it stands: once
+    // frames have drawn alike for a while the loop rests with them too, a second at most.
+    bool restIfIdle() {
+        if (!redraw_->changed().empty()) {
+            quietTurns_ = 0;
+            return false;
+        }
+        ++quietTurns_;
+        double rest = tree_.dueIn();
+        if (tree_.updating()) {
+            if (quietTurns_ < kQuietTurns) return false;
+            rest = std::min(rest, kPollRest);
+        }
+        // Frames stop only for a while; once stopped, the next timer is waited for however soon
+        // (none at all is work now).
+        if (resting_ ? !(rest > 0) : !(rest >= kRestAtLeast)) return false;
+        if (!resting_) emscripten_pause_main_loop();
+        resting_ = true;
+        pictureSoon();
+        if (std::isfinite(rest))
+            wakeTimer_ = emscripten_set_timeout([](void* self) { static_cast<WebApp*>(self)->due(); },
+                                                rest * 1000 + 2, this);
+        return true;
+    }
+
+    // Pictures go on being made while the loop rests, a slice at a time between the browser's
+    // other work: what a job makes shows nowhere until a frame asks for it.
+    void pictureSoon() {
+        if (pictureTimer_ || tree_.images().pending() == 0) return;
+        pictureTimer_ = emscripten_set_timeout([](void* p) {
+            auto* self = static_cast<WebApp*>(p);
+            self->pictureTimer_ = 0;
+            if (!self->resting_) return;  // the frames make them again
+            self->makePictures();
+            self->pictureSoon();
+        }, 1, this);
+    }
+
+    // What was due while resting: its frames, one draw, and another rest if nothing shows.
+    void due() {
+        wakeTimer_ = 0;
+        if (!resting_ || hiddenRest_) return;
+        const double now = emscripten_get_now();
+        clock_.catchUp(tree_, (now - last_) / 1000.0);
+        last_ = now;
+        if (tree_.quitRequested()) return wake();
+        syncIfCommitted();
+        draw();
+        makePictures();
+        if (!restIfIdle()) wake();  // something shows: frames again
+    }
+
+    void wake() {
+        if (!resting_ || hiddenRest_) return;
+        quietTurns_ = 0;
+        resting_ = false;
+        if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
+        wakeTimer_ = 0;
+        const double now = emscripten_get_now();
+        clock_.catchUp(tree_, (now - last_) / 1000.0);
+        last_ = now;
+        emscripten_resume_main_loop();
     }
 
     // The native game makes the pictures a scene will want (prepare()d jobs) on a helper thread;
@@ -315,6 +408,9 @@ private:
         bool ran = false;
         while (emscripten_get_now() - t0 < kPictureSliceMs && store.runOne()) ran = true;
         if (!ran) return;
+        // For the page's tests: whether pictures are still to be made (a screen may change when
+        // they are).
+        if (store.pending() == 0) EM_ASM(Module.canglanPicturesMade = true;);
         const double spent = emscripten_get_now() - t0;
         pictureMs_ += spent;
         pictureMaxMs_ = std::max(pictureMaxMs_, spent);
@@ -411,6 +507,11 @@ private:
     std::unique_ptr<game::SaveArchive> checked_;
     eng::FrameClock clock_;
     double last_ = 0;
+    bool resting_ = false;     // the loop asks for no frames (restIfIdle)
+    bool hiddenRest_ = false;  // and the page is hidden
+    long wakeTimer_ = 0;
+    long pictureTimer_ = 0;
+    int quietTurns_ = 0;  // frames in a row that drew nothing new
 
     std::vector<std::string> lines_;
     size_t next_ = 0;
@@ -494,7 +595,11 @@ Options parse(int argc, char** argv) {
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void canglan_saves_loaded(int ok) { app->start(ok != 0); }
-EMSCRIPTEN_KEEPALIVE void canglan_page_hidden() { app->persist(); }
+EMSCRIPTEN_KEEPALIVE void canglan_page_hidden() {
+    app->hidden();
+    app->persist();
+}
+EMSCRIPTEN_KEEPALIVE void canglan_page_shown() { app->shown(); }
 EMSCRIPTEN_KEEPALIVE void canglan_back() { app->back(); }
 EMSCRIPTEN_KEEPALIVE void canglan_text_input(const char* utf8) { app->textInput(utf8); }
 EMSCRIPTEN_KEEPALIVE void canglan_backspace() { app->backspace(); }

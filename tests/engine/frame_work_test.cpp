@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_clock.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
@@ -257,6 +258,91 @@ TEST_F(WorkTest, StatsFiguresReadAsPrintfWritesThem) {
     }
     EXPECT_EQ(readAll(f), want);
     std::fclose(f);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen with nothing moving but timers: one repeating per frame, one one-shot per fixed step,
+// their timeouts logged with the frame they fall on.
+struct IdleScreen {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Node* scene = nullptr;
+    Timer* tick = nullptr;
+    Timer* once = nullptr;
+    IdleScreen() {
+        tree.registerScene("s", [] { return std::make_unique<Node>("s"); });
+        tree.changeSceneNow("s");
+        scene = tree.currentScene();
+    }
+    void build() {
+        tick = scene->make<Timer>("tick", 0.75, /*oneShot=*/false, /*autostart=*/true);
+        once = scene->make<Timer>("once", 2.0, /*oneShot=*/true, /*autostart=*/true, Timer::Mode::Fixed);
+        tick->timeout.connect([this] { log.push_back("tick @" + std::to_string(tree.frameCount())); });
+        once->timeout.connect([this] { log.push_back("once @" + std::to_string(tree.frameCount())); });
+    }
+};
+
+TEST(IdleRest, TheTreeSaysHowLongNothingIsDueAndNotWhileANodeHasWork) {
+    IdleScreen s;
+    SceneTree& tree = s.tree;
+    EXPECT_EQ(tree.idleFor(), 0) << "the scene has not had its first frame";
+    tree.frame();
+    EXPECT_EQ(tree.idleFor(), std::numeric_limits<double>::infinity());
+    s.build();
+    EXPECT_EQ(tree.idleFor(), 0) << "new nodes have not had their first frame";
+    tree.frame();
+    EXPECT_NEAR(tree.idleFor(), 0.75 - 1.0 / 60, 1e-9) << "the repeating timer is due first";
+    s.once->start(0.5);
+    EXPECT_NEAR(tree.idleFor(), 0.5, 1e-9);
+    // Work of any kind: a node that updates each frame (which dueIn leaves out), one with fixed
+    // updates, a removal, a scene switch.
+    struct Poll : Node {
+        using Node::Node;
+        void update(double) override {}
+    };
+    auto* poll = s.scene->make<Poll>("poll");
+    tree.frame();
+    EXPECT_EQ(tree.idleFor(), 0);
+    EXPECT_TRUE(tree.updating());
+    EXPECT_NEAR(tree.dueIn(), 0.5 - 1.0 / 60, 1e-9);
+    poll->queueFree();
+    EXPECT_EQ(tree.dueIn(), 0);
+    tree.frame();
+    EXPECT_FALSE(tree.updating());
+    auto* j = s.scene->make<Journal>("j", &s.log);
+    tree.frame();
+    EXPECT_EQ(tree.dueIn(), 0);
+    j->queueFree();
+    EXPECT_EQ(tree.idleFor(), 0);
+    tree.frame();
+    EXPECT_GT(tree.idleFor(), 0);
+    tree.changeScene("s");
+    EXPECT_EQ(tree.idleFor(), 0);
+}
+
+// The same screen run both ways: every frame one by one, and rests as long as the tree allows,
+// each woken `late` seconds after the first timer is due and caught up with the rest's time.
+std::vector<std::string> timeouts(double late, bool rest) {
+    IdleScreen s;
+    s.build();
+    FrameClock clock;
+    while (s.tree.frameCount() < 300) {
+        s.tree.frame();
+        const double idle = s.tree.idleFor();
+        if (rest && idle >= 0.1) clock.catchUp(s.tree, idle + late);
+    }
+    std::erase_if(s.log, [](const std::string& l) { return std::stoi(l.substr(l.find('@') + 1)) >= 300; });
+    return s.log;
+}
+
+TEST(IdleRest, FramesCaughtUpAfterARestComeOutAsFramesRunOneByOne) {
+    const std::vector<std::string> want = timeouts(0, false);
+    ASSERT_EQ(want, (std::vector<std::string>{"tick @44", "tick @89", "once @119", "tick @134", "tick @179",
+                                              "tick @224", "tick @269"}));
+    for (double late : {-1.0 / 60, 0.0, 0.004, 0.03}) EXPECT_EQ(timeouts(late, true), want) << "woken " << late << " s late";
 }
 
 }  // namespace

@@ -206,6 +206,21 @@ TEST_F(Exploration, WhileTheListIsOpenThePendingChoiceFollowsTheFocus) {
     EXPECT_EQ(menu->code, -1);
 }
 
+TEST_F(Exploration, OpeningTheListMakesWhatItsNewestStagesShowBeforeOneIsChosen) {
+    menu->add_item("无尽沙海（10级）");
+    auto made = [this](const std::string& entry) {
+        tree.images().finishAll();
+        return tree.images().has("backgrounds/" + entry);
+    };
+    frames();
+    EXPECT_FALSE(made("无尽沙海（10级）")) << "nothing before the list opens";
+    menu->press();
+    frames();
+    EXPECT_TRUE(made("无尽沙海（10级）"));
+    EXPECT_TRUE(made("无尽沙海（5级）"));
+    EXPECT_FALSE(made("起源之地")) << "only the newest two";
+}
+
 TEST_F(Exploration, ARefusedChoiceToastsAtMostOncePerPressTheBattleFirst) {
     struct Case {
         const char* what;

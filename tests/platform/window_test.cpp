@@ -1,9 +1,13 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+
+#include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
 #include "engine/ui/controls.h"
 #include "platform/input.h"
 #include "test_support.h"
@@ -161,6 +165,49 @@ TEST_F(Press, KeysAndTextReachTheTree) {
     EXPECT_TRUE(tree.quitRequested());
 }
 
+// Hears only whether the game told it to be silent.
+struct PauseAudio : eng::SilentAudio {
+    bool paused = false;
+    void setPaused(bool p) override { paused = p; }
+};
+
+TEST(WindowAudio, FallsSilentOutOfSightAndComesBackWithTheWindow) {
+    auto window = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool paused;
+    } steps[] = {
+        {"a phone's move to the background", app(SDL_APP_WILLENTERBACKGROUND), true},
+        {"back in front", app(SDL_APP_DIDENTERFOREGROUND), false},
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), true},
+        {"focus lost while minimised keeps it silent", window(SDL_WINDOWEVENT_FOCUS_LOST), true},
+        {"restored", window(SDL_WINDOWEVENT_RESTORED), false},
+        {"hidden", window(SDL_WINDOWEVENT_HIDDEN), true},
+        {"shown", window(SDL_WINDOWEVENT_SHOWN), false},
+        {"focus lost alone plays on", window(SDL_WINDOWEVENT_FOCUS_LOST), false},
+    };
+    eng::SceneTree tree;
+    auto audio = std::make_unique<PauseAudio>();
+    PauseAudio* heard = audio.get();
+    tree.setAudio(std::move(audio));
+    InputRouter in;
+    for (const Step& s : steps) {
+        in.handle(tree, s.event, {720, 1280});
+        EXPECT_EQ(heard->paused, s.paused) << s.what;
+    }
+}
+
 TEST(Window, TellsARasteriserOnTheProcessorFromAGpu) {
     struct Row {
         const char* glRenderer;
@@ -206,6 +253,38 @@ TEST(Window, RunsOnSdlsDummyDriverAndExitsWhenClosed) {
     EXPECT_TRUE(tree.quitRequested());
     EXPECT_EQ(closer->frames, 4) << "the frame that reports the quit runs, then the loop ends";
     EXPECT_EQ(events, std::vector<std::string>{"quit"});
+}
+
+// Counts the frames that draw it.
+struct Drawn : eng::Node {
+    int draws = 0;
+    void draw(eng::Renderer&) override { ++draws; }
+};
+
+TEST(Window, RestsBetweenTimersAndRunsTheFramesItSkipped) {
+    auto p = testing::makePlatform();
+    ASSERT_TRUE(p);
+    eng::SceneTree tree;
+    auto* drawn = tree.root().add(std::make_unique<Drawn>());
+    auto* timer = tree.root().make<eng::Timer>("节拍", 0.25, /*oneShot=*/false, /*autostart=*/true, eng::Timer::Mode::Fixed);
+    std::vector<uint64_t> at;  // the game time of each timeout, in fixed steps
+    int drawsBefore = 0;       // by the first: SDL's dummy driver does not wait for a vertical blank
+    timer->timeout.connect([&] {
+        at.push_back(uint64_t(std::lround(tree.gameTime() * 60)));
+        if (at.size() == 1) drawsBefore = drawn->draws;
+        if (at.size() == 4) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+    });
+    WindowOptions o;
+    o.maxFrames = 600;  // a safety net
+    EXPECT_EQ(p->runWindow(tree, o), 0);
+    // Every timeout 15 steps after the last, as when every frame runs, though few were drawn.
+    ASSERT_EQ(at.size(), 4u);
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 15u) << i;
+    EXPECT_LE(drawn->draws - drawsBefore, 8) << "three quarters of a second, " << tree.frameCount() << " frames run";
 }
 
 }  // namespace

@@ -309,6 +309,8 @@ check(numbered.lines.some((l) => l.startsWith('expect failed: line 3:')) && numb
       'an expect failure and an error after frame lines name their own lines',
       numbered.lines.filter((l) => l.startsWith('expect failed') || l.startsWith('error')).join('; '));
 
+await checkRestingAndSilence();
+
 // Installable: the manifest and its icons, and a service worker that serves the game offline.
 const page = afterKill.page;
 const manifest = await (await page.request.get(`${origin}/manifest.webmanifest`)).json();
@@ -572,4 +574,72 @@ async function checkNewBuildAndInsecurePage() {
   own.close();
   rmSync(dir, {recursive: true, force: true});
   rmSync(site, {recursive: true, force: true});
+}
+
+// --- A good citizen of a phone -------------------------------------------------------------------
+
+// The game played live (no script), in a browser of its own that lets sound start without a
+// gesture: a screen where nothing moves asks for (almost) no animation frames, and a hidden page's
+// audio context is suspended, then running again on return.
+async function checkRestingAndSilence() {
+  const own = await serve(webDir, 0, '127.0.0.1');
+  const browser = await chromium.launch({executablePath, headless: true, chromiumSandbox: !asRoot,
+                                         args: ['--disable-gpu', '--autoplay-policy=no-user-gesture-required']});
+  try {
+    const c = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    const page = await c.newPage();
+    // The page's calls of requestAnimationFrame, counted from before its own scripts run.
+    await page.addInitScript(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      window.framesAsked = 0;
+      window.requestAnimationFrame = (f) => {
+        window.framesAsked++;
+        return raf(f);
+      };
+    });
+    await page.goto(`http://127.0.0.1:${own.address().port}/index.html`);
+    await page.waitForFunction(() => window.Module && Module.canglanAudioState, null, {timeout: 60000});
+    const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+    // The sign-in sheet is up, its music playing, the start-up's pictures made (on a busy machine
+    // that takes a while, and a screen may change as they come): the page has asked for no frame
+    // for a second.
+    const askedNow = () => page.evaluate(() => window.framesAsked);
+    await page.waitForFunction(() => Module.canglanPicturesMade, null, {timeout: 60000}).catch(() => {});
+    for (let t = 0, before = -1; t < 30; t++) {
+      const n = await askedNow();
+      if (n === before) break;
+      before = n;
+      await sleep(1000);
+    }
+    const asked0 = await askedNow();
+    await sleep(5000);
+    const asked = (await askedNow()) - asked0;
+    check(asked <= 15, 'the sign-in sheet left alone for 5 s asks for (almost) no frames', `${asked} frames asked for`);
+    // A tap wakes it at once: the press shows.
+    const presents0 = await page.evaluate(() => Module.canglanPresents);
+    const box = await page.locator('#canvas').boundingBox();
+    await page.touchscreen.tap(box.x + 220 * box.width / 720, box.y + 818 * box.height / 1280);  // 同意
+    await sleep(1000);
+    check((await page.evaluate(() => Module.canglanPresents)) > presents0, 'a tap on the resting page is drawn');
+
+    // Headless Chromium never hides a page of its own accord: the page is told it is hidden as a
+    // phone's browser tells it (visibilityState and its event); the audio context is the real one.
+    const running = await page.evaluate(() => Module.canglanAudioState());
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => Module.canglanAudioState() === 'suspended', null, {timeout: 5000}).catch(() => {});
+    const whileHidden = await page.evaluate(() => Module.canglanAudioState());
+    await setHidden(false);
+    await page.waitForFunction(() => Module.canglanAudioState() === 'running', null, {timeout: 5000}).catch(() => {});
+    const back = await page.evaluate(() => Module.canglanAudioState());
+    check(running === 'running' && whileHidden === 'suspended' && back === 'running',
+          'a hidden page\'s audio context is suspended and runs again on return', `${running} → ${whileHidden} → ${back}`);
+  } finally {
+    await browser.close();
+    own.close();
+  }
 }
