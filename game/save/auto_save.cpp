@@ -226,7 +226,21 @@ void AutoSave::onEnter() {
     // A good start is worth keeping: the files as they loaded (and as missing ones were made).
     folder_.snapshot();
     backupCountdown_->start();
-    if (eng::SceneTree* t = tree()) t->persist.connect(life(), [this] { persist(); });
+    if (eng::SceneTree* t = tree()) {
+        t->persist.connect(life(), [this] { persist(); });
+        if (folder_.background()) {
+            // The game's own folder: a frame's commits wait for its end, and go out with every
+            // changed file of both sets as one commit, so a kill leaves the disk at one frame.
+            folder_.gatherCommits(true);
+            t->frameEnded.connect(life(), [this] { endFrame(); });
+        }
+    }
+}
+
+void AutoSave::endFrame() {
+    if (!due_ && !folder_.holding()) return;
+    due_ = false;
+    saveEverything();
 }
 
 void AutoSave::initialise(std::string_view file) {
@@ -252,9 +266,19 @@ void AutoSave::读取会员档() {
 }
 
 void AutoSave::开始存档() {
-    std::vector<SaveFolder::Entry> changed;
-    stageChanged(folder_, state_, kFiles, changed);
-    folder_.commit(std::move(changed));
+    // Both sets at once: one set's files written without the other's would put a later start
+    // between two moments (the second set's load overwrites the fields they share).
+    if (folder_.gathering())
+        due_ = true;
+    else
+        saveEverything();
+}
+
+void AutoSave::stateChanged() {
+    if (folder_.gathering())
+        due_ = true;
+    else
+        saveEverything();
 }
 
 void AutoSave::setSecondSet(SecondSave* s) { secondSet_ = eng::Ref<eng::Node>(s); }
@@ -263,6 +287,7 @@ void AutoSave::saveEverything(std::vector<SaveFolder::Entry> extra) {
     stageChanged(folder_, state_, kFiles, extra);
     if (secondSet_.get() && secondSet_.get()->tree()) stageChanged(folder_, state_, secondSaveFiles(), extra);
     folder_.commit(std::move(extra));
+    folder_.handOver();
 }
 
 void AutoSave::persist() {
@@ -275,10 +300,10 @@ AutoSave* findAutoSave(eng::SceneTree& tree) { return dynamic_cast<AutoSave*>(tr
 
 void commitWithState(eng::SceneTree* tree, SaveFolder& folder, std::vector<SaveFolder::Entry> files) {
     AutoSave* a = tree ? findAutoSave(*tree) : nullptr;
-    if (a && &a->folder() == &folder)
+    if (a && &a->folder() == &folder && !folder.gathering())
         a->saveEverything(std::move(files));
     else
-        folder.commit(std::move(files));
+        folder.commit(std::move(files));  // gathered: the frame's end adds both sets
 }
 
 }  // namespace game

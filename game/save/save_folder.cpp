@@ -77,6 +77,7 @@ SaveFolder::SaveFolder(fs::path dir, std::ostream* err, bool background)
 }
 
 SaveFolder::~SaveFolder() {
+    handOver();
     if (writer_.joinable()) {
         {
             std::lock_guard lock(mutex_);
@@ -136,6 +137,10 @@ bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
     if (!hasDirectory()) return false;
     const std::string key(name);
     fingerprints_.erase(key);  // whatever is read replaces the fields the fingerprint was taken of
+    if (auto it = gathered_.find(key); it != gathered_.end()) {
+        file = it->second;
+        return true;
+    }
     std::unique_lock lock(mutex_);
     if (auto it = pending_.find(key); it != pending_.end()) {
         file = it->second;
@@ -220,9 +225,31 @@ bool SaveFolder::commit(std::vector<Entry> files) {
         else
             fingerprints_[e.name] = std::move(e.fingerprint);
     }
+    if (gathering_) {
+        for (Entry& e : files) gathered_.insert_or_assign(std::move(e.name), std::move(e.file));
+        return true;
+    }
+    Batch batch;
+    for (Entry& e : files) batch.insert_or_assign(std::move(e.name), std::move(e.file));
+    return handIn(std::move(batch));
+}
+
+void SaveFolder::gatherCommits(bool on) {
+    if (!on) handOver();
+    gathering_ = on && hasDirectory();
+}
+
+void SaveFolder::handOver() {
+    if (gathered_.empty()) return;
+    Batch batch = std::move(gathered_);
+    gathered_.clear();
+    handIn(std::move(batch));
+}
+
+bool SaveFolder::handIn(Batch files) {
     std::unique_lock lock(mutex_);
     // Everything of one commit goes into pending_ under one lock, so it lands in one batch.
-    for (Entry& e : files) pending_.insert_or_assign(std::move(e.name), std::move(e.file));
+    for (auto& [name, file] : files) pending_.insert_or_assign(name, std::move(file));
     ++handed_;
     retryWaiting_ = false;
     if (background_) {
@@ -236,6 +263,7 @@ bool SaveFolder::commit(std::vector<Entry> files) {
 }
 
 void SaveFolder::flush() const {
+    const_cast<SaveFolder*>(this)->handOver();  // main thread, as commits are
     if (deferred_) {
         // What a writer would have done by now; the folder's content does not change by it.
         auto* self = const_cast<SaveFolder*>(this);
@@ -442,6 +470,7 @@ void SaveFolder::reportFailure(const std::string& name, const std::string& why) 
 
 void SaveFolder::snapshot() {
     if (!hasDirectory()) return;
+    handOver();  // a snapshot comes after everything committed before it
     std::unique_lock lock(mutex_);
     if (background_) {
         snapshotWanted_ = true;

@@ -70,6 +70,15 @@ public:
     // first failure is reported on stderr, later ones are not.
     bool commit(std::vector<Entry> files);
     bool write(std::string_view name, const eng::SettingsFile& file);  // a commit of one file
+    // While gathering (main thread), commits are held and merged, newest content per file, until
+    // handOver() passes them to the writer as one commit: the game gathers a frame's commits so
+    // that whatever one frame changed lands together. Loads see what is held. flush(), snapshot()
+    // and the destructor hand over first.
+    void gatherCommits(bool on);
+    bool gathering() const { return gathering_; }
+    bool holding() const { return !gathered_.empty(); }  // commits gathered, not yet handed over
+    bool background() const { return background_; }
+    void handOver();
     // Moves on with every commit (main thread): a panel showing a file's value reads it again
     // only when this has moved.
     uint64_t generation() const { return generation_; }
@@ -119,6 +128,7 @@ public:
 private:
     using Batch = std::map<std::string, eng::SettingsFile>;
     void recover();
+    bool handIn(std::map<std::string, eng::SettingsFile> files);
     // Writes a batch as one commit; the files that could not be written are returned.
     Batch writeBatch(Batch batch);
     void writerLoop();
@@ -145,6 +155,8 @@ private:
     uint64_t seenFailures_ = 0;
     uint64_t unchangedSkips_ = 0;
     uint64_t generation_ = 0;
+    bool gathering_ = false;
+    std::map<std::string, eng::SettingsFile> gathered_;
 
     // Shared with the writer thread, guarded by mutex_.
     mutable std::mutex mutex_;

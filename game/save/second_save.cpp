@@ -109,7 +109,7 @@ const SaveFile* secondSaveFile(std::string_view name) {
 SecondSave::SecondSave(GameState& state, SaveFolder& folder)
     : eng::Node("保存对象数据"), state_(state), folder_(folder) {
     countdown_ = make<eng::Timer>("Timer", kInterval, /*oneShot=*/false);
-    countdown_->timeout.connect(life(), [this] { saveAll(); });
+    countdown_->timeout.connect(life(), [this] { tick(); });
 }
 
 void SecondSave::onEnter() {
@@ -157,6 +157,14 @@ void SecondSave::create_gq() { write("save_gq.cfg"); }
 void SecondSave::保存并且创建兽魂数据() { write("shouhundatas.cfg"); }
 void SecondSave::创建并保存升级的数据() { write("shouhunj.cfg"); }
 void SecondSave::创建加血百分比() { write("shouhunssj.cfg"); }
+
+void SecondSave::tick() {
+    AutoSave* a = tree() ? findAutoSave(*tree()) : nullptr;
+    if (a && &a->folder() == &folder_)
+        a->stateChanged();
+    else
+        saveAll();
+}
 
 void SecondSave::saveAll() {
     std::vector<SaveFolder::Entry> changed;

@@ -56,6 +56,8 @@ public:
 
     // One countdown tick: all nine writers.
     void saveAll();
+    // The countdown's moment: with the tree's Auto on this folder, both sets together.
+    void tick();
 
     const char* typeName() const override { return "保存对象数据"; }
 

@@ -215,6 +215,45 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
     fs::remove_all(dir);
 }
 
+// Whatever a frame changed goes out in one commit with both sets, also after the main scene was
+// entered again (each set's timer then runs at its own phase): after every frame the disk holds
+// both sets' shared fields at one value.
+TEST(Writer, BothSetsLandInTheFramesCommitAfterTheSceneIsEnteredAgain) {
+    const fs::path dir = quickDir("writer_frames");
+    {
+        GameState s;
+        eng::SceneTree tree;
+        std::ostringstream quiet;
+        auto* a = static_cast<AutoSave*>(tree.addAutoload(std::make_unique<AutoSave>(s, dir, &quiet, true)));
+        s.enterPlay();
+        tree.registerScene("主游戏场景", [&] {
+            auto scene = std::make_unique<eng::Node>("主游戏场景");
+            scene->add(std::make_unique<game::SecondSave>(s, a->folder()));
+            return scene;
+        });
+        tree.changeSceneNow("主游戏场景");
+        for (int f = 0; f < 13; ++f) tree.frame();
+        tree.changeScene("主游戏场景");  // stop exploring, a defeat: the scene is built again
+        int differing = 0, moved = 0;
+        int64_t last = -1;
+        for (int f = 0; f < 120; ++f) {
+            if (f % 7 == 0) s.HeroData.金石 += 5;  // between frames, as a tap is
+            if (f % 11 == 0) s.HeroData.红宝石数量 += 1;
+            tree.frame();
+            a->folder().flush();
+            const int64_t first = goldIn(dir / "Rambs.cfg");
+            eng::SettingsFile f2;
+            ASSERT_TRUE(f2.load(dir / "herobaos.cfg"));
+            differing += first != f2.get<int64_t>("baos2", "num2").value_or(-1);
+            moved += first != last;
+            last = first;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(moved, 2) << "the gold reached the disk as it changed";
+    }
+    fs::remove_all(dir);
+}
+
 // --- Loading --------------------------------------------------------------------------------------
 
 class Launches : public ::testing::Test {
