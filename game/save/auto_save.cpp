@@ -1,6 +1,7 @@
 #include "game/save/auto_save.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/save/save_check.h"
 #include "game/save/second_save.h"
 
 namespace game {
@@ -210,6 +211,7 @@ AutoSave::AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream
 void AutoSave::onEnter() {
     if (loaded_) return;
     loaded_ = true;
+    restoreConsistentPoint(folder_, folder_.errors());
     初始化英雄数据();
     初始化物品数据();
     初始化兽魂数据();

@@ -32,18 +32,31 @@ bool present(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// The temporaries a commit record names; nullopt when the record is incomplete or not ours.
-std::optional<std::vector<std::string>> readRecord(const fs::path& file) {
+constexpr std::string_view kAsideLine = "aside ", kGoneLine = "gone ";
+
+// What a commit record names: the temporaries to rename into place and, for a restore, the files
+// to keep aside first and the files to remove; nullopt when it is incomplete or not ours.
+struct Record {
+    std::vector<std::string> temps, aside, gone;
+};
+std::optional<Record> readRecord(const fs::path& file) {
     if (!isRegularFile(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string line;
     if (!std::getline(in, line) || line != kRecordHeader) return std::nullopt;
-    std::vector<std::string> temps;
+    Record r;
     while (std::getline(in, line)) {
-        if (line == kRecordEnd) return temps;
+        if (line == kRecordEnd) return r;
+        if (line.starts_with(kAsideLine) || line.starts_with(kGoneLine)) {
+            const bool aside = line.starts_with(kAsideLine);
+            std::string name = line.substr(aside ? kAsideLine.size() : kGoneLine.size());
+            if (!isSaveFileName(name)) return std::nullopt;
+            (aside ? r.aside : r.gone).push_back(std::move(name));
+            continue;
+        }
         std::string target;
         if (!eng::SettingsFile::isTemporaryName(line, &target) || !isSaveFileName(target)) return std::nullopt;
-        temps.push_back(line);
+        r.temps.push_back(line);
     }
     return std::nullopt;  // no end line: the record was cut short
 }
@@ -102,15 +115,7 @@ void SaveFolder::recover() {
     if (present(record)) {
         // Complete: its temporaries were all written and synced before it was, so it is rolled
         // forward; the renames already done left no temporary behind. Incomplete: discarded.
-        if (auto temps = readRecord(record)) {
-            for (const std::string& t : *temps) {
-                std::string target;
-                eng::SettingsFile::isTemporaryName(t, &target);
-                if (!isRegularFile(pathOf(t))) continue;
-                std::error_code ec;
-                fs::rename(pathOf(t), pathOf(target), ec);
-            }
-        }
+        if (auto r = readRecord(record)) applyRecord(r->temps, r->aside, r->gone);
         std::error_code ec;
         fs::remove(record, ec);
     }
@@ -128,6 +133,92 @@ void SaveFolder::recover() {
             fs::remove_all(it->path(), ec2);
         }
     }
+}
+
+void SaveFolder::applyRecord(const std::vector<std::string>& temps, const std::vector<std::string>& aside,
+                             const std::vector<std::string>& gone) {
+    // A file to keep aside still has its temporary waiting while it has not been replaced.
+    for (const std::string& name : aside)
+        for (const std::string& t : temps) {
+            std::string target;
+            eng::SettingsFile::isTemporaryName(t, &target);
+            if (target == name && isRegularFile(pathOf(t)) && present(pathOf(name))) keepAside(name);
+        }
+    for (const std::string& t : temps) {
+        std::string target;
+        eng::SettingsFile::isTemporaryName(t, &target);
+        if (!isRegularFile(pathOf(t))) continue;
+        std::error_code ec;
+        fs::rename(pathOf(t), pathOf(target), ec);
+    }
+    for (const std::string& name : gone) {
+        std::error_code ec;
+        if (isRegularFile(pathOf(name))) fs::remove(pathOf(name), ec);
+    }
+}
+
+bool SaveFolder::restoreFrom(std::vector<Entry> files, const std::vector<std::string>& aside,
+                             const std::vector<std::string>& gone, std::string& error) {
+    flush();
+    std::unique_lock lock(mutex_);
+    const bool wasWaiting = retryWaiting_;
+    retryWaiting_ = true;  // the writer keeps off the folder meanwhile
+    lock.unlock();
+    Record r;
+    r.aside = aside;
+    r.gone = gone;
+    std::vector<std::string> names;
+    bool ok = true;
+    std::error_code ec;
+    for (const Entry& e : files) {
+        if (!ok) break;
+        const std::string& name = e.name;
+        if (!isSaveFileName(name)) continue;
+        auto text = e.file.saveToString();
+        fs::path temp;
+        ok = text && eng::SettingsFile::writeTemporary(pathOf(name), *text, temp);
+        if (ok) {
+            r.temps.push_back(temp.filename().string());
+            names.push_back(name);
+        }
+    }
+    std::string text(kRecordHeader);
+    text += '\n';
+    for (const std::string& t : r.temps) text += t + "\n";
+    for (const std::string& n : r.aside) text += std::string(kAsideLine) + n + "\n";
+    for (const std::string& n : r.gone) text += std::string(kGoneLine) + n + "\n";
+    text += kRecordEnd;
+    ok = ok && !names.empty() && eng::SettingsFile::writeText(pathOf(kCommitRecord), text) &&
+         eng::SettingsFile::syncDirectory(dir_);
+    if (ok) {
+        applyRecord(r.temps, r.aside, r.gone);
+        eng::SettingsFile::syncDirectory(dir_);
+        fs::remove(pathOf(kCommitRecord), ec);
+    } else {
+        for (const std::string& t : r.temps) fs::remove(pathOf(t), ec);
+        error = names.empty() ? "the backup holds no file that loads" : "the disk refused the write";
+    }
+    lock.lock();
+    retryWaiting_ = wasWaiting;
+    // What this process knew of the files is no longer what they hold.
+    for (const std::string& n : names) known_.erase(n);
+    for (const std::string& n : r.gone) known_.erase(n);
+    for (const std::string& n : r.aside) damaged_.erase(n);
+    if (ok) stats_.restored += names.size();
+    lock.unlock();
+    for (const std::string& n : names) fingerprints_.erase(n);
+    for (const std::string& n : r.gone) fingerprints_.erase(n);
+    ++generation_;
+    return ok;
+}
+
+bool SaveFolder::setAside(const std::string& name) {
+    flush();
+    const bool ok = keepAside(name);
+    std::lock_guard lock(mutex_);
+    known_.erase(name);
+    damaged_.erase(name);
+    return ok;
 }
 
 // --- Reading --------------------------------------------------------------------------------------
@@ -165,30 +256,14 @@ bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
         return true;
     }
     if (!present(path)) return false;
-    if (fromBackup(key, file)) return true;
-    lock.lock();
-    damaged_.insert(key);
-    known_.erase(key);
-    *err_ << "canglan: " << key << " in " << dir_.string()
-          << " cannot be read and no backup holds it; it starts again from the defaults (the damaged file is kept as "
-          << key << kAsideSuffix << ")\n";
-    return false;
-}
-
-bool SaveFolder::fromBackup(const std::string& name, eng::SettingsFile& file) {
-    for (const auto& [n, dir] : backupFolders(pathOf(kBackupDir))) {
-        if (!file.load(dir / name)) continue;
-        if (!keepAside(name)) break;
-        commit({Entry{name, file, {}}});  // written back at once, so the data directory holds it again
-        {
-            std::lock_guard lock(mutex_);
-            ++stats_.restored;
-        }
-        *err_ << "canglan: " << name << " in " << dir_.string() << " could not be read; restored it from backup "
-              << dir.filename().string() << " (the damaged file is kept as " << name << kAsideSuffix << ")\n";
-        return true;
-    }
     file.clear();
+    const bool aside = keepAside(key);
+    lock.lock();
+    known_.erase(key);
+    if (!aside) damaged_.insert(key);  // tried again by the write that replaces it
+    *err_ << "canglan: " << key << " in " << dir_.string()
+          << " cannot be read; it starts again from the defaults (the damaged file is kept as " << key << kAsideSuffix
+          << ")\n";
     return false;
 }
 
@@ -380,7 +455,8 @@ SaveFolder::Batch SaveFolder::writeBatch(Batch batch) {
             continue;
         }
         std::lock_guard lock(mutex_);
-        const bool damaged = damaged_.count(name) != 0;
+        // A directory or anything else that is not a file in its place cannot be renamed over.
+        const bool damaged = damaged_.count(name) != 0 || (present(pathOf(name)) && !isRegularFile(pathOf(name)));
         if (!damaged) {
             auto it = known_.find(name);
             if (it != known_.end() && it->second == *text) {
@@ -395,7 +471,7 @@ SaveFolder::Batch SaveFolder::writeBatch(Batch batch) {
     // 1. Every file to its temporary, synced. A file that cannot be written fails the batch.
     bool ok = true;
     for (Out& o : outs)
-        if (!eng::SettingsFile::writeTemporary(pathOf(o.name), o.text, o.temp)) {
+        if ((refuseWrite && refuseWrite(o.name)) || !eng::SettingsFile::writeTemporary(pathOf(o.name), o.text, o.temp)) {
             ok = false;
             break;
         }

@@ -11,9 +11,8 @@
 // - Loads answer with the newest content handed over for a file (pending, being written, or last
 //   written or read), so there is one current copy of each file that every reader shares; the disk
 //   is read only for a file this process has not seen. A file that is there but cannot be loaded
-//   (unparsable, not a regular file) is restored from the newest backup whose copy loads, the
-//   damaged file kept aside as NAME.bad; without one, it counts as missing and is kept aside by
-//   the write that replaces it.
+//   (unparsable, not a regular file) is kept aside as NAME.bad at once and counts as missing (the
+//   game's start-up first brings the save back to a whole backup where it can: save_check.h).
 // - Snapshots copy the save files into backups/ (the newest five are kept); they run on the writer.
 //
 // With `background` on (the game's own folder) the writer is a thread, so neither serialising
@@ -51,6 +50,7 @@ public:
     SaveFolder& operator=(const SaveFolder&) = delete;
 
     const std::filesystem::path& dir() const { return dir_; }
+    std::ostream& errors() const { return *err_; }
     bool hasDirectory() const { return !dir_.empty(); }
     std::filesystem::path pathOf(std::string_view name) const { return dir_ / std::string(name); }
 
@@ -111,6 +111,14 @@ public:
     // they are now. False with a reason when there is no such backup.
     bool restoreBackup(int number, std::string& error);
 
+    // Puts back these files (a backup's) as one commit through a commit record, on this thread:
+    // the files named in `aside` are kept as NAME.bad first and those in `gone` removed, all or
+    // nothing after a kill. False with a reason when nothing could be put back.
+    bool restoreFrom(std::vector<Entry> files, const std::vector<std::string>& aside,
+                     const std::vector<std::string>& gone, std::string& error);
+    // Keeps the file aside as NAME.bad now.
+    bool setAside(const std::string& name);
+
     struct Stats {
         uint64_t written = 0;  // files replaced
         uint64_t skipped = 0;  // writes left out: the file already held that content
@@ -121,6 +129,10 @@ public:
     };
     Stats stats() const;  // after what is pending
 
+    // For tests: true refuses the write of that file as a full disk would (ENOSPC). Set before
+    // the writer has work.
+    std::function<bool(std::string_view name)> refuseWrite;
+
     static constexpr std::string_view kAsideSuffix = ".bad";
     static constexpr std::string_view kCommitRecord = "saves.commit";
     static constexpr std::string_view kBackupDir = "backups";
@@ -128,6 +140,9 @@ public:
 private:
     using Batch = std::map<std::string, eng::SettingsFile>;
     void recover();
+    // A complete record's work: keep aside, rename into place, remove (see restoreFrom).
+    void applyRecord(const std::vector<std::string>& temps, const std::vector<std::string>& aside,
+                     const std::vector<std::string>& gone);
     bool handIn(std::map<std::string, eng::SettingsFile> files);
     // Writes a batch as one commit; the files that could not be written are returned.
     Batch writeBatch(Batch batch);
@@ -136,7 +151,6 @@ private:
     void doSnapshot();
     void writeWaiting(std::unique_lock<std::mutex>& lock);  // deferred: pending files and a snapshot
     bool keepAside(const std::string& name);
-    bool fromBackup(const std::string& name, eng::SettingsFile& file);
     void reportFailure(const std::string& name, const std::string& why);
 
     std::filesystem::path dir_;

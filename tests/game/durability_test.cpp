@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -301,7 +302,74 @@ TEST_F(Launches, ADamagedFileComesBackFromTheNewestBackupThatLoads) {
     EXPECT_EQ(slurp(dir / "HeroData.cfg.bad"), whole.substr(0, whole.size() / 2));
     EXPECT_EQ(slurp(dir / "HeroData.cfg"), whole) << "written back at once";
     EXPECT_EQ(lines(), 1) << err.str();
-    EXPECT_NE(err.str().find("restored it from backup"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("went back to backup"), std::string::npos) << err.str();
+}
+
+// A file that is deleted, holds what the game cannot use or was cut short never comes back alone
+// from an older backup: the whole save goes back to the newest backup that stands whole, so a
+// code spent after it is unspent together with its reward gone, and what was there before is
+// the newest backup.
+TEST_F(Launches, AFileThatCannotStandBringsTheWholeSaveBackToOneMoment) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"the gift-code list deleted", "duihuanmcd.cfg", [](const fs::path& p) { fs::remove(p); }, false},
+        {"gold as a text", "Rambs.cfg", [](const fs::path& p) { put(p, R"({"ramb":{"h":"5","j":"900"}})"); }, true},
+        {"the items cut short", "wupdata.cfg",
+         [](const fs::path& p) {
+             const std::string whole = slurp(p);
+             put(p, whole.substr(0, whole.size() / 2));
+         },
+         true},
+    };
+    auto codes = [](int n) {
+        eng::Array list;
+        for (int i = 0; i < n; ++i) list.emplace_back("code" + std::to_string(i));
+        eng::SettingsFile f;
+        f.set("duihuanm", "key", std::move(list));
+        std::vector<SaveFolder::Entry> files;
+        files.push_back({"duihuanmcd.cfg", std::move(f), {}});
+        return files;
+    };
+    auto codesLeft = [&] {
+        eng::SettingsFile f;
+        auto list = f.load(dir / "duihuanmcd.cfg") ? f.get<eng::Array>("duihuanm", "key") : std::nullopt;
+        return list ? int(list->size()) : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stop();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            AutoSave& a = start();
+            state->HeroData.金石 = 500;  // a code's reward with its code spent
+            game::commitWithState(tree.get(), a.folder(), codes(30));
+        }
+        {
+            AutoSave& a = start();  // its start-up backup holds 500 gold and 30 codes
+            state->HeroData.金石 = 800;
+            game::commitWithState(tree.get(), a.folder(), codes(29));
+        }
+        stop();
+        c.damage(dir / c.file);
+        err.str("");
+
+        start();
+        EXPECT_EQ(state->HeroData.金石, 500);
+        EXPECT_EQ(codesLeft(), 30) << "the code spent after the backup is unspent with its reward";
+        EXPECT_EQ(fs::exists(dir / (std::string(c.file) + ".bad")), c.keptAside);
+        EXPECT_EQ(lines(), 1) << err.str();
+        EXPECT_NE(err.str().find(c.file), std::string::npos) << err.str();
+        const auto all = game::findAutoSave(*tree)->folder().backups();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(goldIn(all[1].dir / "Rambs.cfg"), c.keptAside && std::string(c.file) == "Rambs.cfg" ? -1 : 800)
+            << "the files as they were: the backup before this start's own";
+    }
 }
 
 TEST_F(Launches, ANonRegularFileInAFilesPlaceIsSetAsideWithoutWaitingOnIt) {

@@ -193,8 +193,9 @@ TEST_F(Saves, CycleKeepsGoingAcrossSceneChanges) {
 
 // --- Auto: loading ---
 
-TEST_F(Saves, OneMissingFileIsRecreatedWhileTheOthersAreRead) {
+TEST_F(Saves, OneMissingFileIsRecreatedWhileTheOthersAreReadWhenNoBackupHeldIt) {
     start();
+    fs::remove_all(at("backups"));
     state->HeroData.红宝石数量 = 777;
     game::grant(state->HeroLattice.GetHeroIcon, Icon::hero(2));
     state->EnemyState.关卡信息.push_back("幽暗森林（10级）");
@@ -388,7 +389,7 @@ TEST_F(Saves, DamagedFileKeepsWhatCanBeReadAndIsKeptAsideBeforeItIsReplaced) {
     // Each file that could not be loaded at all is named once, on its own line; nothing else is said.
     std::istringstream said(err.str());
     for (std::string line; std::getline(said, line);)
-        EXPECT_NE(line.find("cannot be read and no backup holds it"), std::string::npos) << line;
+        EXPECT_NE(line.find("cannot be read and no backup holds a whole save with it"), std::string::npos) << line;
 }
 
 TEST_F(Saves, OnlyTheLatestUnreadableFileIsKeptAside) {
@@ -407,9 +408,8 @@ TEST_F(Saves, OnlyTheLatestUnreadableFileIsKeptAside) {
 TEST_F(Saves, FailedWriteIsTriedAgainAndReportedOnce) {
     AutoSave& a = start();
     tick();
-    // A directory in the file's place: the rename over it fails.
-    fs::remove(at("Rambs.cfg"));
-    fs::create_directories(at("Rambs.cfg") / "x");
+    bool full = true;  // the disk refuses every write of the file
+    a.folder().refuseWrite = [&](std::string_view name) { return full && name == "Rambs.cfg"; };
     state->HeroData.金石 = 1;
     tick();
     state->HeroData.金石 = 2;
@@ -418,7 +418,7 @@ TEST_F(Saves, FailedWriteIsTriedAgainAndReportedOnce) {
     EXPECT_EQ(lines(err.str()), 1) << err.str();
     EXPECT_NE(err.str().find("Rambs.cfg"), std::string::npos);
 
-    fs::remove_all(at("Rambs.cfg"));
+    full = false;
     tick();  // nothing changed since the failed write: it is written all the same
     EXPECT_EQ(value("Rambs.cfg", "ramb", "j"), eng::Value(2));
 }
