@@ -130,6 +130,29 @@ TEST(Writer, StartUpFinishesACompleteCommitAndDropsEverythingElse) {
     }
 }
 
+// A restore's record also names the files to keep aside and to remove: rolled forward at the next
+// start, a kill after the record leaves the restored save, the damaged file kept, the file the
+// backup did not hold gone; a directory in a file's place is set aside by the write that replaces it.
+TEST(Writer, ARestoresRecordIsRolledForwardWithWhatItKeepsAsideAndRemoves) {
+    const fs::path dir = game::test::freshDataDir("writer_restore_record");
+    put(dir / "a.cfg", "{ cut");
+    put(dir / "b.cfg", fileText(9));
+    put(dir / "c.cfg", fileText(1));
+    put(dir / "a.cfg.tmp.7.0", fileText(2));
+    put(dir / std::string(SaveFolder::kCommitRecord), "canglan-commit 1\na.cfg.tmp.7.0\naside a.cfg\ngone b.cfg\nend\n");
+    {
+        SaveFolder folder(dir);
+        EXPECT_EQ(goldIn(dir / "a.cfg"), 2);
+        EXPECT_EQ(slurp(dir / "a.cfg.bad"), "{ cut");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.cfg", "a.cfg.bad", "c.cfg"}));
+        fs::create_directories(dir / "save_gq.cfg" / "x");
+        EXPECT_TRUE(folder.write("save_gq.cfg", gold(3)));
+    }
+    EXPECT_EQ(goldIn(dir / "save_gq.cfg"), 3);
+    EXPECT_TRUE(fs::is_directory(dir / "save_gq.cfg.bad"));
+    fs::remove_all(dir);
+}
+
 // Many processes killed at random moments while they grant a reward with its marker, commit
 // both save sets and take their next start from what the last one left: every file loads, every
 // reward has its marker and every marker its reward, in both sets, and progress never goes back.
