@@ -1,7 +1,9 @@
 #include "game/save/save_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <limits>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -470,11 +472,26 @@ SaveFolder::Batch SaveFolder::writeBatch(Batch batch) {
 
     // 1. Every file to its temporary, synced. A file that cannot be written fails the batch.
     bool ok = true;
-    for (Out& o : outs)
-        if ((refuseWrite && refuseWrite(o.name)) || !eng::SettingsFile::writeTemporary(pathOf(o.name), o.text, o.temp)) {
-            ok = false;
-            break;
+    for (;;) {
+        int why = 0;
+        for (Out& o : outs) {
+            const bool refused = refuseWrite && refuseWrite(o.name);
+            errno = 0;
+            if (refused || !eng::SettingsFile::writeTemporary(pathOf(o.name), o.text, o.temp)) {
+                why = refused ? ENOSPC : errno;
+                ok = false;
+                break;
+            }
         }
+        // Backups never cost progress: with the disk full, the oldest goes and the write is tried again.
+        if (ok || why != ENOSPC || !pruneOldestBackup()) break;
+        for (Out& o : outs) {
+            std::error_code ec;
+            if (!o.temp.empty()) fs::remove(o.temp, ec);
+            o.temp.clear();
+        }
+        ok = true;
+    }
     // 2. With several files, the record that makes them one commit.
     const bool record = ok && outs.size() > 1;
     if (record) {
@@ -560,11 +577,44 @@ void SaveFolder::snapshot() {
     doSnapshot();
 }
 
+bool SaveFolder::pruneOldestBackup() {
+    auto folders = backupFolders(pathOf(kBackupDir));
+    if (folders.empty()) return false;
+    std::error_code ec;
+    fs::remove_all(folders.back().second, ec);
+    std::lock_guard lock(mutex_);
+    ++stats_.pruned;
+    return !ec;
+}
+
+void SaveFolder::reportBackup(const std::string& why) {
+    std::lock_guard lock(mutex_);
+    if (backupReported_) return;
+    backupReported_ = true;
+    *err_ << "canglan: no backup of the save files in " << pathOf(kBackupDir).string() << " (" << why
+          << "); the game and its saves go on\n";
+}
+
 void SaveFolder::doSnapshot() {
     const fs::path root = pathOf(kBackupDir);
     std::error_code ec;
     fs::create_directories(root, ec);
+    if (!fs::is_directory(fs::symlink_status(root, ec))) {
+        reportBackup("it is not a folder; move it away to have backups again");
+        return;
+    }
     auto folders = backupFolders(root);
+    if (!folders.empty() && folders.front().first == std::numeric_limits<int>::max()) {
+        // The numbers have run out: the backups are numbered again from 1, oldest first.
+        int n = 0;
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::rename(it->second, root / std::to_string(++n), ec);
+        *err_ << "canglan: the backups in " << root.string() << " were numbered again from 1 (their numbers ran out)\n";
+        folders = backupFolders(root);
+        if (!folders.empty() && folders.front().first == std::numeric_limits<int>::max()) {
+            reportBackup("their numbers ran out and they cannot be numbered again");
+            return;
+        }
+    }
     const int number = folders.empty() ? 1 : folders.front().first + 1;
     const fs::path fresh = root / (".new-" + std::to_string(number));
     fs::remove_all(fresh, ec);
@@ -576,7 +626,13 @@ void SaveFolder::doSnapshot() {
             // Only copies that load: a backup is there to be restored from.
             if (!isSaveFileName(name) || !isRegularFile(it->path()) || !check.load(it->path())) continue;
             std::error_code ec2;
-            if (fs::copy_file(it->path(), fresh / name, ec2)) ++copied;
+            if (fs::copy_file(it->path(), fresh / name, ec2)) {
+                ++copied;
+            } else if (ec2 == std::errc::no_space_on_device) {
+                // A backup that would fill the disk is not taken: the saves need the room more.
+                copied = 0;
+                break;
+            }
         }
     }
     std::error_code ec3;
@@ -633,9 +689,7 @@ bool SaveFolder::restoreBackup(int number, std::string& error) {
     snapshot();  // the files as they are now, so the restore can be undone
     flush();
     // The snapshot may have pushed the oldest backup out; the copies are already read.
-    commit(std::move(files));
-    flush();
-    return true;
+    return restoreFrom(std::move(files), {}, {}, error);
 }
 
 }  // namespace game

@@ -126,6 +126,7 @@ public:
         uint64_t bytes = 0;    // bytes of the files replaced
         uint64_t batches = 0;  // commits of several files, each with its commit record
         uint64_t restored = 0; // files restored from a backup
+        uint64_t pruned = 0;   // backups removed to make room for a save
     };
     Stats stats() const;  // after what is pending
 
@@ -149,6 +150,8 @@ private:
     void writerLoop();
     void takeBatchAndWrite(std::unique_lock<std::mutex>& lock);
     void doSnapshot();
+    bool pruneOldestBackup();
+    void reportBackup(const std::string& why);  // once
     void writeWaiting(std::unique_lock<std::mutex>& lock);  // deferred: pending files and a snapshot
     bool keepAside(const std::string& name);
     void reportFailure(const std::string& name, const std::string& why);
@@ -186,6 +189,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     bool reported_ = false;
+    bool backupReported_ = false;
     Stats stats_;
     std::atomic<uint64_t> failures_{0};
     std::thread writer_;

@@ -4,6 +4,7 @@
 // from a backup.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -426,6 +427,76 @@ TEST_F(Launches, BackupsKeepTheNewestFiveAndOneCanBePutBackByHand) {
     ASSERT_TRUE(folder.restoreBackup(3, error)) << error;
     EXPECT_EQ(goldIn(dir / "Rambs.cfg"), 4000);
     EXPECT_EQ(goldIn(folder.backups()[0].dir / "Rambs.cfg"), 7000) << "what it replaced is kept";
+}
+
+// A data folder on a disk that five backups would fill: each session's progress is kept, the
+// oldest backups giving way when a save needs their room.
+TEST_F(Launches, FiveSessionsOnASmallDiskKeepEveryOnesProgress) {
+    const fs::path home = dir;
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=320k") != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    dir = small;
+    int64_t last = 100;
+    uint64_t failed = 0;
+    for (int session = 1; session <= 5; ++session) {
+        SCOPED_TRACE(session);
+        AutoSave& a = start();
+        tree->registerScene("主游戏场景", [&] {
+            auto scene = std::make_unique<eng::Node>("主游戏场景");
+            scene->add(std::make_unique<game::SecondSave>(*state, a.folder()));
+            return scene;
+        });
+        tree->changeSceneNow("主游戏场景");  // both sets: twenty files, five pages of the disk each
+        EXPECT_EQ(state->HeroData.金石, last) << "the last session's progress";
+        for (int k = 0; k < 3; ++k) {
+            state->HeroData.金石 += 1000;  // ten minutes of play, and their backup
+            state->Hero.托尔斯->set("Lv", game::Number(session + 1));
+            tree->frame();
+            a.folder().snapshot();
+        }
+        last = state->HeroData.金石;
+        stop();
+        eng::SettingsFile f;
+        EXPECT_TRUE(f.load(dir / "Rambs.cfg"));
+        EXPECT_EQ(goldIn(dir / "Rambs.cfg"), last);
+    }
+    start();
+    EXPECT_EQ(state->HeroData.金石, last);
+    EXPECT_EQ(state->Hero.托尔斯->num("Lv"), game::Number(6));
+    failed = game::findAutoSave(*tree)->folder().stats().failed;
+    EXPECT_EQ(failed, 0u);
+    stop();
+    dir = home;
+}
+
+// Backups that cannot go on say so once, and the saves go on: a file where the backups folder
+// should be, and numbers that ran out (numbered again from 1).
+TEST_F(Launches, BackupsThatCannotGoOnSaySoAndTheSavesGoOn) {
+    put(dir / "backups", "not a folder");
+    start();
+    state->HeroData.金石 = 4321;
+    stop();
+    EXPECT_EQ(goldIn(dir / "Rambs.cfg"), 4321);
+    EXPECT_EQ(lines(), 1) << err.str();
+    EXPECT_NE(err.str().find("it is not a folder"), std::string::npos) << err.str();
+
+    fs::remove(dir / "backups");
+    fs::create_directories(dir / "backups" / "2147483647");
+    put(dir / "backups" / "2147483647" / "Rambs.cfg", fileText(1));
+    err.str("");
+    start();
+    stop();
+    SaveFolder folder(dir);
+    const auto all = folder.backups();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].dir.filename(), "2");
+    EXPECT_EQ(goldIn(all[1].dir / "Rambs.cfg"), 1) << "the old one kept, numbered 1";
+    EXPECT_NE(err.str().find("numbered again from 1"), std::string::npos) << err.str();
 }
 
 // --- No panel trusts its own copy ------------------------------------------------------------------
