@@ -599,6 +599,7 @@ void SaveFolder::doSnapshot() {
     const fs::path root = pathOf(kBackupDir);
     std::error_code ec;
     fs::create_directories(root, ec);
+    if (!fs::is_directory(dir_, ec)) return;  // no folder at all: the saves say so
     if (!fs::is_directory(fs::symlink_status(root, ec))) {
         reportBackup("it is not a folder; move it away to have backups again");
         return;
