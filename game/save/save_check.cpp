@@ -18,7 +18,8 @@ bool present(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// A set's file is usable when its reader takes every value and every key its writer sets is there.
+// A set's file is usable when its reader takes every value and it holds at least one of the keys
+// its writer sets (a key left out leaves its field as it is; a file with none holds nothing).
 bool setFileUsable(const SaveFile& f, const eng::SettingsFile& in) {
     GameState scratch;
     FieldReader reader(in);
@@ -27,8 +28,8 @@ bool setFileUsable(const SaveFile& f, const eng::SettingsFile& in) {
     const eng::SettingsFile keys = contentOf(scratch, f);
     for (const std::string& section : keys.sections())
         for (const auto& entry : *keys.section(section))
-            if (!in.read(section, entry.first)) return false;
-    return true;
+            if (in.read(section, entry.first)) return true;
+    return false;
 }
 
 std::optional<double> numberAt(const eng::SettingsFile& f, const char* section, const char* key) {
@@ -89,6 +90,7 @@ const SaveFileCheck* checkOf(std::string_view name) {
 }
 
 constexpr const char* kUnusable = "holds values the game cannot use";
+constexpr std::string_view kRewrittenFirst = "save_gq.cfg";
 
 // Why the file cannot stand, or nullptr when it can.
 const char* fault(const fs::path& p, const SaveFileCheck& c) {
@@ -134,6 +136,18 @@ void restoreConsistentPoint(SaveFolder& folder, std::ostream& err) {
     std::vector<Bad> bad;
     for (const SaveFileCheck& c : saveFileChecks()) {
         const fs::path p = folder.pathOf(c.name);
+        if (c.name == kRewrittenFirst) {
+            // Written from the stage list before it is read: what it held is never used. Only
+            // what is not a file there is set aside, so the write can take its place.
+            const char* why = present(p) ? fault(p, c) : nullptr;
+            if (why && why != kUnusable) {
+                folder.setAside(std::string(c.name));
+                err << "canglan: " << c.name << " in " << folder.dir().string() << " " << why
+                    << "; it is written again from the stage list (the damaged file is kept as " << c.name
+                    << SaveFolder::kAsideSuffix << ")\n";
+            }
+            continue;
+        }
         if (!present(p)) {
             // Gone since the newest backup: it was there, and without it a spent marker or an
             // earned record would start again from the defaults.
@@ -172,13 +186,22 @@ void restoreConsistentPoint(SaveFolder& folder, std::ostream& err) {
         return;
     }
     for (const Bad& x : bad) {
-        // Without a whole backup, a file that loads keeps what can be read of it (its reader
-        // keeps it aside before it is rewritten); one missing starts as on a first launch.
-        if (!x.present || x.why == kUnusable) continue;
+        if (!x.present) continue;  // missing with nothing to bring it back: as on a first launch
+        const std::string aside = x.name + std::string(SaveFolder::kAsideSuffix);
+        if (x.why == kUnusable) {
+            // What can be read of it is kept: its reader takes the values it can use, and a copy
+            // as it was stands beside it.
+            std::error_code ec;
+            fs::copy_file(folder.pathOf(x.name), folder.pathOf(aside), fs::copy_options::overwrite_existing, ec);
+            err << "canglan: " << x.name << " in " << where << " " << x.why
+                << " and no backup holds a whole save with it; what can be read of it is kept (the file as it was is kept as "
+                << aside << ")\n";
+            continue;
+        }
         folder.setAside(x.name);
         err << "canglan: " << x.name << " in " << where << " " << x.why
             << " and no backup holds a whole save with it; it starts again from the defaults (the damaged file is kept as "
-            << x.name << SaveFolder::kAsideSuffix << ")\n";
+            << aside << ")\n";
     }
 }
 

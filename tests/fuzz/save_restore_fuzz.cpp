@@ -37,23 +37,27 @@ namespace fs = std::filesystem;
     std::abort();
 }
 
-fs::path root() {
-    static const fs::path dir = [] {
+// Never destroyed: the exit handler that removes it runs after function statics are gone.
+const fs::path& root() {
+    static const fs::path* dir = [] {
         std::error_code ec;
         const bool shm = !std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec);
-        fs::path d = (shm ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                     ("save_restore_fuzz_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        std::atexit([] {
-            std::error_code e;
-            fs::remove_all(root(), e);
-        });
+        auto* d = new fs::path((shm ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                               ("save_restore_fuzz_" + std::to_string(::getpid())));
+        fs::create_directories(*d);
         return d;
     }();
-    return dir;
+    static const int removed = std::atexit([] {
+        std::error_code e;
+        fs::remove_all(*dir, e);
+    });
+    (void)removed;
+    return *dir;
 }
 
 std::string readAll(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return {};
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

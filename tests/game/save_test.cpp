@@ -373,7 +373,7 @@ TEST_F(Saves, DamagedFileKeepsWhatCanBeReadAndIsKeptAsideBeforeItIsReplaced) {
         start();
         c.check(*state);
         const fs::path aside = at(std::string(c.file) + ".bad");
-        EXPECT_EQ(fs::exists(aside), !c.loads);
+        EXPECT_TRUE(fs::exists(aside)) << "kept aside at the start, as it was";
         tick();
         ASSERT_TRUE(fs::exists(aside));
         EXPECT_EQ(slurp(aside), text) << "kept aside as it was";
@@ -386,10 +386,12 @@ TEST_F(Saves, DamagedFileKeepsWhatCanBeReadAndIsKeptAsideBeforeItIsReplaced) {
         tick();
         EXPECT_FALSE(fs::exists(aside));
     }
-    // Each file that could not be loaded at all is named once, on its own line; nothing else is said.
+    // Each damaged file is named once, on its own line, with what became of it; nothing else is said.
     std::istringstream said(err.str());
     for (std::string line; std::getline(said, line);)
-        EXPECT_NE(line.find("cannot be read and no backup holds a whole save with it"), std::string::npos) << line;
+        EXPECT_TRUE(line.find("cannot be read and no backup holds a whole save with it") != std::string::npos ||
+                    line.find("cannot use and no backup holds a whole save with it; what can be read") != std::string::npos)
+            << line;
 }
 
 TEST_F(Saves, OnlyTheLatestUnreadableFileIsKeptAside) {
