@@ -66,6 +66,16 @@ fs::path quickDir(const std::string& tag) {
     return game::test::freshDataDir(tag);
 }
 
+// A main scene that holds only the second save set, entered at once (and again at each rebuild).
+void enterSecondSetScene(eng::SceneTree& tree, GameState& s, SaveFolder& folder) {
+    tree.registerScene("主游戏场景", [&] {
+        auto scene = std::make_unique<eng::Node>("主游戏场景");
+        scene->add(std::make_unique<game::SecondSave>(s, folder));
+        return scene;
+    });
+    tree.changeSceneNow("主游戏场景");
+}
+
 // --- The writer -------------------------------------------------------------------------------------
 
 TEST(Writer, KeepsOnlyTheNewestContentOfEachFileAndWritesACommitAsOneBatch) {
@@ -175,12 +185,7 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
             std::ostringstream quiet;
             auto* a = static_cast<AutoSave*>(tree.addAutoload(std::make_unique<AutoSave>(s, dir, &quiet, true)));
             s.enterPlay();
-            tree.registerScene("主游戏场景", [&] {
-                auto scene = std::make_unique<eng::Node>("主游戏场景");
-                scene->add(std::make_unique<game::SecondSave>(s, a->folder()));
-                return scene;
-            });
-            tree.changeSceneNow("主游戏场景");
+            enterSecondSetScene(tree, s, a->folder());
             eng::SettingsFile f;
             int64_t claims = a->folder().load(game::kClaimsFile, f) ? f.get<int64_t>("datanum", "num").value_or(0) : 0;
             bool first = true;
@@ -251,12 +256,7 @@ TEST(Writer, BothSetsLandInTheFramesCommitAfterTheSceneIsEnteredAgain) {
         std::ostringstream quiet;
         auto* a = static_cast<AutoSave*>(tree.addAutoload(std::make_unique<AutoSave>(s, dir, &quiet, true)));
         s.enterPlay();
-        tree.registerScene("主游戏场景", [&] {
-            auto scene = std::make_unique<eng::Node>("主游戏场景");
-            scene->add(std::make_unique<game::SecondSave>(s, a->folder()));
-            return scene;
-        });
-        tree.changeSceneNow("主游戏场景");
+        enterSecondSetScene(tree, s, a->folder());
         for (int f = 0; f < 13; ++f) tree.frame();
         tree.changeScene("主游戏场景");  // stop exploring, a defeat: the scene is built again
         int differing = 0, moved = 0;
@@ -446,12 +446,7 @@ TEST_F(Launches, FiveSessionsOnASmallDiskKeepEveryOnesProgress) {
     for (int session = 1; session <= 5; ++session) {
         SCOPED_TRACE(session);
         AutoSave& a = start();
-        tree->registerScene("主游戏场景", [&] {
-            auto scene = std::make_unique<eng::Node>("主游戏场景");
-            scene->add(std::make_unique<game::SecondSave>(*state, a.folder()));
-            return scene;
-        });
-        tree->changeSceneNow("主游戏场景");  // both sets: twenty files, five pages of the disk each
+        enterSecondSetScene(*tree, *state, a.folder());  // both sets: twenty files, five pages of the disk each
         EXPECT_EQ(state->HeroData.金石, last) << "the last session's progress";
         for (int k = 0; k < 3; ++k) {
             state->HeroData.金石 += 1000;  // ten minutes of play, and their backup
