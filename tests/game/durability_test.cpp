@@ -429,6 +429,27 @@ TEST_F(Launches, BackupsKeepTheNewestFiveAndOneCanBePutBackByHand) {
     EXPECT_EQ(goldIn(folder.backups()[0].dir / "Rambs.cfg"), 7000) << "what it replaced is kept";
 }
 
+// Every file set aside gets its NAME.bad and one line, whichever reads it and whenever: the
+// membership and the welfare counter too, though nothing rewrites them soon.
+TEST_F(Launches, EveryDamagedFileIsSetAsideWithItsLineAtTheStart) {
+    const std::pair<const char*, const char*> files[] = {
+        {"huiydatas.cfg", "{\"huiys\": {\"datas\": tr"},
+        {"data_num.cfg", R"({"datanum":{"num":"三"}})"},
+        {"gametimer.cfg", "not json"},
+    };
+    start();
+    stop();
+    fs::remove_all(dir / "backups");
+    for (const auto& [name, text] : files) put(dir / name, text);
+    err.str("");
+    start();
+    for (const auto& [name, text] : files) {
+        EXPECT_EQ(slurp(dir / (std::string(name) + ".bad")), text) << name;
+        EXPECT_NE(err.str().find(std::string(name) + " in "), std::string::npos) << name;
+    }
+    EXPECT_EQ(lines(), 3) << err.str();
+}
+
 // A data folder on a disk that five backups would fill: each session's progress is kept, the
 // oldest backups giving way when a save needs their room.
 TEST_F(Launches, FiveSessionsOnASmallDiskKeepEveryOnesProgress) {
