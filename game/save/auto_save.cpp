@@ -277,10 +277,8 @@ void AutoSave::开始存档() {
 }
 
 void AutoSave::stateChanged() {
-    if (folder_.gathering())
-        due_ = true;
-    else
-        saveEverything();
+    // While gathering, Auto's own countdown looks at both sets: one look every half second.
+    if (!folder_.gathering()) saveEverything();
 }
 
 void AutoSave::setSecondSet(SecondSave* s) { secondSet_ = eng::Ref<eng::Node>(s); }

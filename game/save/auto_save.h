@@ -69,8 +69,8 @@ public:
     void persist();
     // The second save set in play registers itself here.
     void setSecondSet(SecondSave* s);
-    // A set's timer found its moment: both sets' changed files go out together (at the frame's
-    // end while the folder gathers, else now).
+    // The second set's timer found its moment: both sets' changed files go out together now;
+    // while the folder gathers, Auto's own countdown takes both at its frame's end instead.
     void stateChanged();
 
     const char* typeName() const override { return "Auto"; }
