@@ -112,7 +112,7 @@ bool ownsReward(const fs::path& dir, const char* file, const char* section, cons
     auto list = f.get<eng::Array>(section, key);
     if (!list) return false;
     for (const eng::Value& v : *list)
-        if (const auto* i = v.get_if<eng::IconRef>(); i && i->id == "hero:1") return true;  // 赛博夜影
+        if (const auto* i = v.get_if<eng::IconRef>(); i && i->id == "hero:0") return true;  // 赛博夜影
     return false;
 }
 
