@@ -212,6 +212,15 @@ void AutoSave::onEnter() {
     if (loaded_) return;
     loaded_ = true;
     restoreConsistentPoint(folder_, folder_.errors());
+    if (folder_.hasDirectory()) {
+        auto note = [this](std::string_view name) {
+            std::error_code ec;
+            const auto t = std::filesystem::last_write_time(folder_.pathOf(name), ec);
+            if (!ec) found_.emplace_back(name, t);
+        };
+        for (const SaveFile& f : kFiles) note(f.name);
+        for (const SaveFile& f : secondSaveFiles()) note(f.name);
+    }
     初始化英雄数据();
     初始化物品数据();
     初始化兽魂数据();
@@ -279,6 +288,12 @@ void AutoSave::开始存档() {
 void AutoSave::stateChanged() {
     // While gathering, Auto's own countdown looks at both sets: one look every half second.
     if (!folder_.gathering()) saveEverything();
+}
+
+std::optional<std::filesystem::file_time_type> AutoSave::foundAt(std::string_view file) const {
+    for (const auto& [name, t] : found_)
+        if (name == file) return t;
+    return std::nullopt;
 }
 
 void AutoSave::setSecondSet(SecondSave* s) { secondSet_ = eng::Ref<eng::Node>(s); }

@@ -9,6 +9,8 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -72,6 +74,10 @@ public:
     // The second set's timer found its moment: both sets' changed files go out together now;
     // while the folder gathers, Auto's own countdown takes both at its frame's end instead.
     void stateChanged();
+    // True once a run: the second set's first entry, when the folder holds what a last run left.
+    bool firstEntryOfSecondSet() { return std::exchange(secondSetNew_, false); }
+    // When a set's file was last written, as the start found it (before anything wrote it).
+    std::optional<std::filesystem::file_time_type> foundAt(std::string_view file) const;
 
     const char* typeName() const override { return "Auto"; }
 
@@ -86,6 +92,8 @@ private:
     eng::Ref<eng::Node> secondSet_;
     bool loaded_ = false;
     bool due_ = false;  // a timer asked for both sets at this frame's end
+    bool secondSetNew_ = true;
+    std::vector<std::pair<std::string_view, std::filesystem::file_time_type>> found_;
 };
 
 // The Auto in the tree, or nullptr.

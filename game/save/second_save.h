@@ -62,6 +62,7 @@ public:
     const char* typeName() const override { return "保存对象数据"; }
 
 private:
+    void keepTheNewerSet(const class AutoSave& a);  // the first entry of a run: see second_save.cpp
     void load(std::string_view file);
     void write(std::string_view file);
 

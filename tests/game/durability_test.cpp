@@ -429,6 +429,32 @@ TEST_F(Launches, BackupsKeepTheNewestFiveAndOneCanBePutBackByHand) {
     EXPECT_EQ(goldIn(folder.backups()[0].dir / "Rambs.cfg"), 7000) << "what it replaced is kept";
 }
 
+// A folder written when each set had its own commits: at the next start the newer of a first-set
+// file and its second-set mirror stands, never the older one loaded over it.
+TEST_F(Launches, TheNewerOfTwoSetsThatDisagreeStandsAtTheStart) {
+    start();
+    enterSecondSetScene(*tree, *state, game::findAutoSave(*tree)->folder());
+    stop();
+    const auto now = fs::file_time_type::clock::now();
+    struct Case {
+        const char* what;
+        int64_t first, second, want;
+        bool firstNewer;
+    };
+    for (const Case& c : {Case{"the first set newer", 500, 300, 500, true}, Case{"the second set newer", 500, 700, 700, false}}) {
+        SCOPED_TRACE(c.what);
+        put(dir / "Rambs.cfg", R"({"ramb":{"h":100,"j":)" + std::to_string(c.first) + "}}");
+        put(dir / "herobaos.cfg", R"({"baos":{"num1":100},"baos2":{"num2":)" + std::to_string(c.second) + "}}");
+        fs::last_write_time(dir / (c.firstNewer ? "herobaos.cfg" : "Rambs.cfg"), now - std::chrono::seconds(100));
+        fs::last_write_time(dir / (c.firstNewer ? "Rambs.cfg" : "herobaos.cfg"), now);
+        start();
+        enterSecondSetScene(*tree, *state, game::findAutoSave(*tree)->folder());
+        EXPECT_EQ(state->HeroData.金石, c.want);
+        stop();
+        EXPECT_EQ(goldIn(dir / "Rambs.cfg"), c.want);
+    }
+}
+
 // Every file set aside gets its NAME.bad and one line, whichever reads it and whenever: the
 // membership and the welfare counter too, though nothing rewrites them soon.
 TEST_F(Launches, EveryDamagedFileIsSetAsideWithItsLineAtTheStart) {
