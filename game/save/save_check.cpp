@@ -160,9 +160,23 @@ void restoreConsistentPoint(SaveFolder& folder, std::ostream& err) {
     if (bad.empty()) return;
 
     const std::string where = folder.dir().string();
+    // A damaged file no backup holds cannot take part in a restore, nor keep one from the rest.
+    std::vector<Bad> orphans;
+    std::erase_if(bad, [&](const Bad& x) {
+        const bool held = std::any_of(backups.begin(), backups.end(),
+                                      [&](const SaveFolder::Backup& b) { return present(b.dir / x.name); });
+        if (!held) orphans.push_back(x);
+        return !held;
+    });
     for (const SaveFolder::Backup& b : backups) {
+        if (bad.empty()) break;
         auto files = wholeBackup(b.dir, bad);
         if (!files) continue;
+        for (const Bad& x : orphans) {
+            folder.setAside(x.name);
+            err << "canglan: " << x.name << " in " << where << " " << x.why << "; no backup holds it (it is kept as "
+                << x.name << SaveFolder::kAsideSuffix << ")\n";
+        }
         std::vector<std::string> aside, gone;
         for (const Bad& x : bad)
             if (x.present) aside.push_back(x.name);
@@ -176,7 +190,7 @@ void restoreConsistentPoint(SaveFolder& folder, std::ostream& err) {
         if (!folder.restoreFrom(std::move(*files), aside, gone, error)) {
             err << "canglan: cannot put back backup " << from << " in " << where << " (" << error
                 << "); the game goes on with the files as they are\n";
-            break;
+            return;
         }
         for (const Bad& x : bad)
             err << "canglan: " << x.name << " in " << where << " " << x.why << "; every save file went back to backup "
@@ -185,6 +199,7 @@ void restoreConsistentPoint(SaveFolder& folder, std::ostream& err) {
                 << ")\n";
         return;
     }
+    bad.insert(bad.end(), orphans.begin(), orphans.end());
     for (const Bad& x : bad) {
         if (!x.present) continue;  // missing with nothing to bring it back: as on a first launch
         const std::string aside = x.name + std::string(SaveFolder::kAsideSuffix);
