@@ -247,9 +247,10 @@ Trial runTrial(const Action& a, const fs::path& dir, int killAfter, unsigned see
     std::string out;
     send(c, a.setup);
     pace(c, a.settle);
-    // However loaded the machine, the state before the action is on the disk when it comes.
+    // However loaded the machine, the state before the action is on the disk when it comes:
+    // its frames have run, and the writer has had a while after them.
     reached(c, out);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     send(c, a.act);
     pace(c, killAfter);
     std::mt19937 rng(seed);
