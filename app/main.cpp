@@ -94,8 +94,11 @@ int restoreBackup(const fs::path& dir, int number) {
         std::cerr << "canglan: " << error << "\n";
         return 1;
     }
-    std::cout << "restored backup " << number << " into " << dir.string()
-              << "; the files it replaced are the newest backup now\n";
+    const auto all = folder.backups();
+    const std::string undo = all.empty() ? std::string("?") : localTime(all.front().time);
+    std::cout << "restored backup " << number << " into " << dir.string() << "; the files it replaced are backup 1 now, taken "
+              << undo << ": --restore-backup 1 undoes it (after later starts, the backup of " << undo
+              << " in --list-backups)\n";
     return 0;
 }
 

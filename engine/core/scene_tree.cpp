@@ -110,6 +110,7 @@ void SceneTree::frame(double dt, int fixedSteps) {
         persistNow();
         report("quit", "");
     }
+    frameEnded.emit();
     clock_->advance(dt);
     audio_->advance(dt);
     time_ += dt;

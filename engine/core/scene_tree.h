@@ -77,6 +77,8 @@ public:
     // Emitted by persistNow() and by the frame that carries out a quit.
     Signal<> persist;
     void persistNow() { persist.emit(); }
+    // The last thing a frame does, after its scene switch and quit: what it changed is complete.
+    Signal<> frameEnded;
     // Async-signal-safe: the next frame quits as the game would (SIGTERM, SIGINT).
     static void requestQuitFromSignal();
     static bool quitSignalled();

@@ -1,6 +1,7 @@
 #include "game/save/auto_save.h"
 
 #include "engine/core/scene_tree.h"
+#include "game/save/save_check.h"
 #include "game/save/second_save.h"
 
 namespace game {
@@ -210,6 +211,16 @@ AutoSave::AutoSave(GameState& state, std::filesystem::path dataDir, std::ostream
 void AutoSave::onEnter() {
     if (loaded_) return;
     loaded_ = true;
+    restoreConsistentPoint(folder_, folder_.errors());
+    if (folder_.hasDirectory()) {
+        auto note = [this](std::string_view name) {
+            std::error_code ec;
+            const auto t = std::filesystem::last_write_time(folder_.pathOf(name), ec);
+            if (!ec) found_.emplace_back(name, t);
+        };
+        for (const SaveFile& f : kFiles) note(f.name);
+        for (const SaveFile& f : secondSaveFiles()) note(f.name);
+    }
     初始化英雄数据();
     初始化物品数据();
     初始化兽魂数据();
@@ -226,7 +237,21 @@ void AutoSave::onEnter() {
     // A good start is worth keeping: the files as they loaded (and as missing ones were made).
     folder_.snapshot();
     backupCountdown_->start();
-    if (eng::SceneTree* t = tree()) t->persist.connect(life(), [this] { persist(); });
+    if (eng::SceneTree* t = tree()) {
+        t->persist.connect(life(), [this] { persist(); });
+        if (folder_.background()) {
+            // The game's own folder: a frame's commits wait for its end, and go out with every
+            // changed file of both sets as one commit, so a kill leaves the disk at one frame.
+            folder_.gatherCommits(true);
+            t->frameEnded.connect(life(), [this] { endFrame(); });
+        }
+    }
+}
+
+void AutoSave::endFrame() {
+    if (!due_ && !folder_.holding()) return;
+    due_ = false;
+    saveEverything();
 }
 
 void AutoSave::initialise(std::string_view file) {
@@ -252,9 +277,23 @@ void AutoSave::读取会员档() {
 }
 
 void AutoSave::开始存档() {
-    std::vector<SaveFolder::Entry> changed;
-    stageChanged(folder_, state_, kFiles, changed);
-    folder_.commit(std::move(changed));
+    // Both sets at once: one set's files written without the other's would put a later start
+    // between two moments (the second set's load overwrites the fields they share).
+    if (folder_.gathering())
+        due_ = true;
+    else
+        saveEverything();
+}
+
+void AutoSave::stateChanged() {
+    // While gathering, Auto's own countdown looks at both sets: one look every half second.
+    if (!folder_.gathering()) saveEverything();
+}
+
+std::optional<std::filesystem::file_time_type> AutoSave::foundAt(std::string_view file) const {
+    for (const auto& [name, t] : found_)
+        if (name == file) return t;
+    return std::nullopt;
 }
 
 void AutoSave::setSecondSet(SecondSave* s) { secondSet_ = eng::Ref<eng::Node>(s); }
@@ -263,6 +302,7 @@ void AutoSave::saveEverything(std::vector<SaveFolder::Entry> extra) {
     stageChanged(folder_, state_, kFiles, extra);
     if (secondSet_.get() && secondSet_.get()->tree()) stageChanged(folder_, state_, secondSaveFiles(), extra);
     folder_.commit(std::move(extra));
+    folder_.handOver();
 }
 
 void AutoSave::persist() {
@@ -275,10 +315,10 @@ AutoSave* findAutoSave(eng::SceneTree& tree) { return dynamic_cast<AutoSave*>(tr
 
 void commitWithState(eng::SceneTree* tree, SaveFolder& folder, std::vector<SaveFolder::Entry> files) {
     AutoSave* a = tree ? findAutoSave(*tree) : nullptr;
-    if (a && &a->folder() == &folder)
+    if (a && &a->folder() == &folder && !folder.gathering())
         a->saveEverything(std::move(files));
     else
-        folder.commit(std::move(files));
+        folder.commit(std::move(files));  // gathered: the frame's end adds both sets
 }
 
 }  // namespace game

@@ -1,13 +1,16 @@
 #pragma once
 // Auto: the autosave global object. When it enters play it loads its ten files over the global
 // objects (creating each missing one from the current state), reads the membership flag, brings
-// the loaded numbers to their fixed kinds, and from then on rewrites its ten files every half
-// second for as long as the game runs (only the ones whose fields changed reach the writer). It
+// the loaded numbers to their fixed kinds, and from then on, every half second (and whenever the
+// second set's own timer comes round), hands the changed files of both sets to the writer in one
+// commit; in the game's own folder, at the end of the frame with everything else it committed. It
 // stays in the tree across scene changes (an autoload), and it is where everything is saved at
 // once: when a reward and its marker must land together, and whenever the process may end.
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -68,11 +71,19 @@ public:
     void persist();
     // The second save set in play registers itself here.
     void setSecondSet(SecondSave* s);
+    // The second set's timer found its moment: both sets' changed files go out together now;
+    // while the folder gathers, Auto's own countdown takes both at its frame's end instead.
+    void stateChanged();
+    // True once a run: the second set's first entry, when the folder holds what a last run left.
+    bool firstEntryOfSecondSet() { return std::exchange(secondSetNew_, false); }
+    // When a set's file was last written, as the start found it (before anything wrote it).
+    std::optional<std::filesystem::file_time_type> foundAt(std::string_view file) const;
 
     const char* typeName() const override { return "Auto"; }
 
 private:
     void initialise(std::string_view file);
+    void endFrame();
 
     GameState& state_;
     SaveFolder folder_;
@@ -80,6 +91,9 @@ private:
     eng::Timer* backupCountdown_ = nullptr;
     eng::Ref<eng::Node> secondSet_;
     bool loaded_ = false;
+    bool due_ = false;  // a timer asked for both sets at this frame's end
+    bool secondSetNew_ = true;
+    std::vector<std::pair<std::string_view, std::filesystem::file_time_type>> found_;
 };
 
 // The Auto in the tree, or nullptr.

@@ -1,7 +1,9 @@
 #include "game/save/save_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <limits>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -32,18 +34,31 @@ bool present(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// The temporaries a commit record names; nullopt when the record is incomplete or not ours.
-std::optional<std::vector<std::string>> readRecord(const fs::path& file) {
+constexpr std::string_view kAsideLine = "aside ", kGoneLine = "gone ";
+
+// What a commit record names: the temporaries to rename into place and, for a restore, the files
+// to keep aside first and the files to remove; nullopt when it is incomplete or not ours.
+struct Record {
+    std::vector<std::string> temps, aside, gone;
+};
+std::optional<Record> readRecord(const fs::path& file) {
     if (!isRegularFile(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string line;
     if (!std::getline(in, line) || line != kRecordHeader) return std::nullopt;
-    std::vector<std::string> temps;
+    Record r;
     while (std::getline(in, line)) {
-        if (line == kRecordEnd) return temps;
+        if (line == kRecordEnd) return r;
+        if (line.starts_with(kAsideLine) || line.starts_with(kGoneLine)) {
+            const bool aside = line.starts_with(kAsideLine);
+            std::string name = line.substr(aside ? kAsideLine.size() : kGoneLine.size());
+            if (!isSaveFileName(name)) return std::nullopt;
+            (aside ? r.aside : r.gone).push_back(std::move(name));
+            continue;
+        }
         std::string target;
         if (!eng::SettingsFile::isTemporaryName(line, &target) || !isSaveFileName(target)) return std::nullopt;
-        temps.push_back(line);
+        r.temps.push_back(line);
     }
     return std::nullopt;  // no end line: the record was cut short
 }
@@ -77,6 +92,7 @@ SaveFolder::SaveFolder(fs::path dir, std::ostream* err, bool background)
 }
 
 SaveFolder::~SaveFolder() {
+    handOver();
     if (writer_.joinable()) {
         {
             std::lock_guard lock(mutex_);
@@ -101,15 +117,7 @@ void SaveFolder::recover() {
     if (present(record)) {
         // Complete: its temporaries were all written and synced before it was, so it is rolled
         // forward; the renames already done left no temporary behind. Incomplete: discarded.
-        if (auto temps = readRecord(record)) {
-            for (const std::string& t : *temps) {
-                std::string target;
-                eng::SettingsFile::isTemporaryName(t, &target);
-                if (!isRegularFile(pathOf(t))) continue;
-                std::error_code ec;
-                fs::rename(pathOf(t), pathOf(target), ec);
-            }
-        }
+        if (auto r = readRecord(record)) applyRecord(r->temps, r->aside, r->gone);
         std::error_code ec;
         fs::remove(record, ec);
     }
@@ -129,6 +137,92 @@ void SaveFolder::recover() {
     }
 }
 
+void SaveFolder::applyRecord(const std::vector<std::string>& temps, const std::vector<std::string>& aside,
+                             const std::vector<std::string>& gone) {
+    // A file to keep aside still has its temporary waiting while it has not been replaced.
+    for (const std::string& name : aside)
+        for (const std::string& t : temps) {
+            std::string target;
+            eng::SettingsFile::isTemporaryName(t, &target);
+            if (target == name && isRegularFile(pathOf(t)) && present(pathOf(name))) keepAside(name);
+        }
+    for (const std::string& t : temps) {
+        std::string target;
+        eng::SettingsFile::isTemporaryName(t, &target);
+        if (!isRegularFile(pathOf(t))) continue;
+        std::error_code ec;
+        fs::rename(pathOf(t), pathOf(target), ec);
+    }
+    for (const std::string& name : gone) {
+        std::error_code ec;
+        if (isRegularFile(pathOf(name))) fs::remove(pathOf(name), ec);
+    }
+}
+
+bool SaveFolder::restoreFrom(std::vector<Entry> files, const std::vector<std::string>& aside,
+                             const std::vector<std::string>& gone, std::string& error) {
+    flush();
+    std::unique_lock lock(mutex_);
+    const bool wasWaiting = retryWaiting_;
+    retryWaiting_ = true;  // the writer keeps off the folder meanwhile
+    lock.unlock();
+    Record r;
+    r.aside = aside;
+    r.gone = gone;
+    std::vector<std::string> names;
+    bool ok = true;
+    std::error_code ec;
+    for (const Entry& e : files) {
+        if (!ok) break;
+        const std::string& name = e.name;
+        if (!isSaveFileName(name)) continue;
+        auto text = e.file.saveToString();
+        fs::path temp;
+        ok = text && eng::SettingsFile::writeTemporary(pathOf(name), *text, temp);
+        if (ok) {
+            r.temps.push_back(temp.filename().string());
+            names.push_back(name);
+        }
+    }
+    std::string text(kRecordHeader);
+    text += '\n';
+    for (const std::string& t : r.temps) text += t + "\n";
+    for (const std::string& n : r.aside) text += std::string(kAsideLine) + n + "\n";
+    for (const std::string& n : r.gone) text += std::string(kGoneLine) + n + "\n";
+    text += kRecordEnd;
+    ok = ok && !names.empty() && eng::SettingsFile::writeText(pathOf(kCommitRecord), text) &&
+         eng::SettingsFile::syncDirectory(dir_);
+    if (ok) {
+        applyRecord(r.temps, r.aside, r.gone);
+        eng::SettingsFile::syncDirectory(dir_);
+        fs::remove(pathOf(kCommitRecord), ec);
+    } else {
+        for (const std::string& t : r.temps) fs::remove(pathOf(t), ec);
+        error = names.empty() ? "the backup holds no file that loads" : "the disk refused the write";
+    }
+    lock.lock();
+    retryWaiting_ = wasWaiting;
+    // What this process knew of the files is no longer what they hold.
+    for (const std::string& n : names) known_.erase(n);
+    for (const std::string& n : r.gone) known_.erase(n);
+    for (const std::string& n : r.aside) damaged_.erase(n);
+    if (ok) stats_.restored += names.size();
+    lock.unlock();
+    for (const std::string& n : names) fingerprints_.erase(n);
+    for (const std::string& n : r.gone) fingerprints_.erase(n);
+    ++generation_;
+    return ok;
+}
+
+bool SaveFolder::setAside(const std::string& name) {
+    flush();
+    const bool ok = keepAside(name);
+    std::lock_guard lock(mutex_);
+    known_.erase(name);
+    damaged_.erase(name);
+    return ok;
+}
+
 // --- Reading --------------------------------------------------------------------------------------
 
 bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
@@ -136,6 +230,10 @@ bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
     if (!hasDirectory()) return false;
     const std::string key(name);
     fingerprints_.erase(key);  // whatever is read replaces the fields the fingerprint was taken of
+    if (auto it = gathered_.find(key); it != gathered_.end()) {
+        file = it->second;
+        return true;
+    }
     std::unique_lock lock(mutex_);
     if (auto it = pending_.find(key); it != pending_.end()) {
         file = it->second;
@@ -160,30 +258,14 @@ bool SaveFolder::load(std::string_view name, eng::SettingsFile& file) {
         return true;
     }
     if (!present(path)) return false;
-    if (fromBackup(key, file)) return true;
-    lock.lock();
-    damaged_.insert(key);
-    known_.erase(key);
-    *err_ << "canglan: " << key << " in " << dir_.string()
-          << " cannot be read and no backup holds it; it starts again from the defaults (the damaged file is kept as "
-          << key << kAsideSuffix << ")\n";
-    return false;
-}
-
-bool SaveFolder::fromBackup(const std::string& name, eng::SettingsFile& file) {
-    for (const auto& [n, dir] : backupFolders(pathOf(kBackupDir))) {
-        if (!file.load(dir / name)) continue;
-        if (!keepAside(name)) break;
-        commit({Entry{name, file, {}}});  // written back at once, so the data directory holds it again
-        {
-            std::lock_guard lock(mutex_);
-            ++stats_.restored;
-        }
-        *err_ << "canglan: " << name << " in " << dir_.string() << " could not be read; restored it from backup "
-              << dir.filename().string() << " (the damaged file is kept as " << name << kAsideSuffix << ")\n";
-        return true;
-    }
     file.clear();
+    const bool aside = keepAside(key);
+    lock.lock();
+    known_.erase(key);
+    if (!aside) damaged_.insert(key);  // tried again by the write that replaces it
+    *err_ << "canglan: " << key << " in " << dir_.string()
+          << " cannot be read; it starts again from the defaults (the damaged file is kept as " << key << kAsideSuffix
+          << ")\n";
     return false;
 }
 
@@ -220,9 +302,31 @@ bool SaveFolder::commit(std::vector<Entry> files) {
         else
             fingerprints_[e.name] = std::move(e.fingerprint);
     }
+    if (gathering_) {
+        for (Entry& e : files) gathered_.insert_or_assign(std::move(e.name), std::move(e.file));
+        return true;
+    }
+    Batch batch;
+    for (Entry& e : files) batch.insert_or_assign(std::move(e.name), std::move(e.file));
+    return handIn(std::move(batch));
+}
+
+void SaveFolder::gatherCommits(bool on) {
+    if (!on) handOver();
+    gathering_ = on && hasDirectory();
+}
+
+void SaveFolder::handOver() {
+    if (gathered_.empty()) return;
+    Batch batch = std::move(gathered_);
+    gathered_.clear();
+    handIn(std::move(batch));
+}
+
+bool SaveFolder::handIn(Batch files) {
     std::unique_lock lock(mutex_);
     // Everything of one commit goes into pending_ under one lock, so it lands in one batch.
-    for (Entry& e : files) pending_.insert_or_assign(std::move(e.name), std::move(e.file));
+    for (auto& [name, file] : files) pending_.insert_or_assign(name, std::move(file));
     ++handed_;
     retryWaiting_ = false;
     if (background_) {
@@ -236,6 +340,7 @@ bool SaveFolder::commit(std::vector<Entry> files) {
 }
 
 void SaveFolder::flush() const {
+    const_cast<SaveFolder*>(this)->handOver();  // main thread, as commits are
     if (deferred_) {
         // What a writer would have done by now; the folder's content does not change by it.
         auto* self = const_cast<SaveFolder*>(this);
@@ -352,7 +457,8 @@ SaveFolder::Batch SaveFolder::writeBatch(Batch batch) {
             continue;
         }
         std::lock_guard lock(mutex_);
-        const bool damaged = damaged_.count(name) != 0;
+        // A directory or anything else that is not a file in its place cannot be renamed over.
+        const bool damaged = damaged_.count(name) != 0 || (present(pathOf(name)) && !isRegularFile(pathOf(name)));
         if (!damaged) {
             auto it = known_.find(name);
             if (it != known_.end() && it->second == *text) {
@@ -366,11 +472,26 @@ SaveFolder::Batch SaveFolder::writeBatch(Batch batch) {
 
     // 1. Every file to its temporary, synced. A file that cannot be written fails the batch.
     bool ok = true;
-    for (Out& o : outs)
-        if (!eng::SettingsFile::writeTemporary(pathOf(o.name), o.text, o.temp)) {
-            ok = false;
-            break;
+    for (;;) {
+        int why = 0;
+        for (Out& o : outs) {
+            const bool refused = refuseWrite && refuseWrite(o.name);
+            errno = 0;
+            if (refused || !eng::SettingsFile::writeTemporary(pathOf(o.name), o.text, o.temp)) {
+                why = refused ? ENOSPC : errno;
+                ok = false;
+                break;
+            }
         }
+        // Backups never cost progress: with the disk full, the oldest goes and the write is tried again.
+        if (ok || why != ENOSPC || !pruneOldestBackup()) break;
+        for (Out& o : outs) {
+            std::error_code ec;
+            if (!o.temp.empty()) fs::remove(o.temp, ec);
+            o.temp.clear();
+        }
+        ok = true;
+    }
     // 2. With several files, the record that makes them one commit.
     const bool record = ok && outs.size() > 1;
     if (record) {
@@ -442,6 +563,7 @@ void SaveFolder::reportFailure(const std::string& name, const std::string& why) 
 
 void SaveFolder::snapshot() {
     if (!hasDirectory()) return;
+    handOver();  // a snapshot comes after everything committed before it
     std::unique_lock lock(mutex_);
     if (background_) {
         snapshotWanted_ = true;
@@ -455,11 +577,45 @@ void SaveFolder::snapshot() {
     doSnapshot();
 }
 
+bool SaveFolder::pruneOldestBackup() {
+    auto folders = backupFolders(pathOf(kBackupDir));
+    if (folders.empty()) return false;
+    std::error_code ec;
+    fs::remove_all(folders.back().second, ec);
+    std::lock_guard lock(mutex_);
+    ++stats_.pruned;
+    return !ec;
+}
+
+void SaveFolder::reportBackup(const std::string& why) {
+    std::lock_guard lock(mutex_);
+    if (backupReported_) return;
+    backupReported_ = true;
+    *err_ << "canglan: no backup of the save files in " << pathOf(kBackupDir).string() << " (" << why
+          << "); the game and its saves go on\n";
+}
+
 void SaveFolder::doSnapshot() {
     const fs::path root = pathOf(kBackupDir);
     std::error_code ec;
     fs::create_directories(root, ec);
+    if (!fs::is_directory(dir_, ec)) return;  // no folder at all: the saves say so
+    if (!fs::is_directory(fs::symlink_status(root, ec))) {
+        reportBackup("it is not a folder; move it away to have backups again");
+        return;
+    }
     auto folders = backupFolders(root);
+    if (!folders.empty() && folders.front().first == std::numeric_limits<int>::max()) {
+        // The numbers have run out: the backups are numbered again from 1, oldest first.
+        int n = 0;
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::rename(it->second, root / std::to_string(++n), ec);
+        *err_ << "canglan: the backups in " << root.string() << " were numbered again from 1 (their numbers ran out)\n";
+        folders = backupFolders(root);
+        if (!folders.empty() && folders.front().first == std::numeric_limits<int>::max()) {
+            reportBackup("their numbers ran out and they cannot be numbered again");
+            return;
+        }
+    }
     const int number = folders.empty() ? 1 : folders.front().first + 1;
     const fs::path fresh = root / (".new-" + std::to_string(number));
     fs::remove_all(fresh, ec);
@@ -471,7 +627,13 @@ void SaveFolder::doSnapshot() {
             // Only copies that load: a backup is there to be restored from.
             if (!isSaveFileName(name) || !isRegularFile(it->path()) || !check.load(it->path())) continue;
             std::error_code ec2;
-            if (fs::copy_file(it->path(), fresh / name, ec2)) ++copied;
+            if (fs::copy_file(it->path(), fresh / name, ec2)) {
+                ++copied;
+            } else if (ec2 == std::errc::no_space_on_device) {
+                // A backup that would fill the disk is not taken: the saves need the room more.
+                copied = 0;
+                break;
+            }
         }
     }
     std::error_code ec3;
@@ -528,9 +690,7 @@ bool SaveFolder::restoreBackup(int number, std::string& error) {
     snapshot();  // the files as they are now, so the restore can be undone
     flush();
     // The snapshot may have pushed the oldest backup out; the copies are already read.
-    commit(std::move(files));
-    flush();
-    return true;
+    return restoreFrom(std::move(files), {}, {}, error);
 }
 
 }  // namespace game

@@ -11,9 +11,8 @@
 // - Loads answer with the newest content handed over for a file (pending, being written, or last
 //   written or read), so there is one current copy of each file that every reader shares; the disk
 //   is read only for a file this process has not seen. A file that is there but cannot be loaded
-//   (unparsable, not a regular file) is restored from the newest backup whose copy loads, the
-//   damaged file kept aside as NAME.bad; without one, it counts as missing and is kept aside by
-//   the write that replaces it.
+//   (unparsable, not a regular file) is kept aside as NAME.bad at once and counts as missing (the
+//   game's start-up first brings the save back to a whole backup where it can: save_check.h).
 // - Snapshots copy the save files into backups/ (the newest five are kept); they run on the writer.
 //
 // With `background` on (the game's own folder) the writer is a thread, so neither serialising
@@ -51,6 +50,7 @@ public:
     SaveFolder& operator=(const SaveFolder&) = delete;
 
     const std::filesystem::path& dir() const { return dir_; }
+    std::ostream& errors() const { return *err_; }
     bool hasDirectory() const { return !dir_.empty(); }
     std::filesystem::path pathOf(std::string_view name) const { return dir_ / std::string(name); }
 
@@ -70,6 +70,15 @@ public:
     // first failure is reported on stderr, later ones are not.
     bool commit(std::vector<Entry> files);
     bool write(std::string_view name, const eng::SettingsFile& file);  // a commit of one file
+    // While gathering (main thread), commits are held and merged, newest content per file, until
+    // handOver() passes them to the writer as one commit: the game gathers a frame's commits so
+    // that whatever one frame changed lands together. Loads see what is held. flush(), snapshot()
+    // and the destructor hand over first.
+    void gatherCommits(bool on);
+    bool gathering() const { return gathering_; }
+    bool holding() const { return !gathered_.empty(); }  // commits gathered, not yet handed over
+    bool background() const { return background_; }
+    void handOver();
     // Moves on with every commit (main thread): a panel showing a file's value reads it again
     // only when this has moved.
     uint64_t generation() const { return generation_; }
@@ -102,6 +111,14 @@ public:
     // they are now. False with a reason when there is no such backup.
     bool restoreBackup(int number, std::string& error);
 
+    // Puts back these files (a backup's) as one commit through a commit record, on this thread:
+    // the files named in `aside` are kept as NAME.bad first and those in `gone` removed, all or
+    // nothing after a kill. False with a reason when nothing could be put back.
+    bool restoreFrom(std::vector<Entry> files, const std::vector<std::string>& aside,
+                     const std::vector<std::string>& gone, std::string& error);
+    // Keeps the file aside as NAME.bad now.
+    bool setAside(const std::string& name);
+
     struct Stats {
         uint64_t written = 0;  // files replaced
         uint64_t skipped = 0;  // writes left out: the file already held that content
@@ -109,8 +126,13 @@ public:
         uint64_t bytes = 0;    // bytes of the files replaced
         uint64_t batches = 0;  // commits of several files, each with its commit record
         uint64_t restored = 0; // files restored from a backup
+        uint64_t pruned = 0;   // backups removed to make room for a save
     };
     Stats stats() const;  // after what is pending
+
+    // For tests: true refuses the write of that file as a full disk would (ENOSPC). Set before
+    // the writer has work.
+    std::function<bool(std::string_view name)> refuseWrite;
 
     static constexpr std::string_view kAsideSuffix = ".bad";
     static constexpr std::string_view kCommitRecord = "saves.commit";
@@ -119,14 +141,19 @@ public:
 private:
     using Batch = std::map<std::string, eng::SettingsFile>;
     void recover();
+    // A complete record's work: keep aside, rename into place, remove (see restoreFrom).
+    void applyRecord(const std::vector<std::string>& temps, const std::vector<std::string>& aside,
+                     const std::vector<std::string>& gone);
+    bool handIn(std::map<std::string, eng::SettingsFile> files);
     // Writes a batch as one commit; the files that could not be written are returned.
     Batch writeBatch(Batch batch);
     void writerLoop();
     void takeBatchAndWrite(std::unique_lock<std::mutex>& lock);
     void doSnapshot();
+    bool pruneOldestBackup();
+    void reportBackup(const std::string& why);  // once
     void writeWaiting(std::unique_lock<std::mutex>& lock);  // deferred: pending files and a snapshot
     bool keepAside(const std::string& name);
-    bool fromBackup(const std::string& name, eng::SettingsFile& file);
     void reportFailure(const std::string& name, const std::string& why);
 
     std::filesystem::path dir_;
@@ -145,6 +172,8 @@ private:
     uint64_t seenFailures_ = 0;
     uint64_t unchangedSkips_ = 0;
     uint64_t generation_ = 0;
+    bool gathering_ = false;
+    std::map<std::string, eng::SettingsFile> gathered_;
 
     // Shared with the writer thread, guarded by mutex_.
     mutable std::mutex mutex_;
@@ -160,6 +189,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     bool reported_ = false;
+    bool backupReported_ = false;
     Stats stats_;
     std::atomic<uint64_t> failures_{0};
     std::thread writer_;

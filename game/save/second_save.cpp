@@ -109,10 +109,32 @@ const SaveFile* secondSaveFile(std::string_view name) {
 SecondSave::SecondSave(GameState& state, SaveFolder& folder)
     : eng::Node("保存对象数据"), state_(state), folder_(folder) {
     countdown_ = make<eng::Timer>("Timer", kInterval, /*oneShot=*/false);
-    countdown_->timeout.connect(life(), [this] { saveAll(); });
+    countdown_->timeout.connect(life(), [this] { tick(); });
+}
+
+namespace {
+
+// Second-set files whose every field the first set holds too, with that file.
+constexpr std::pair<std::string_view, std::string_view> kMirrors[] = {
+    {"herolattice.cfg", "HeroData.cfg"}, {"allwup.cfg", "wupdata.cfg"},  {"allwupicon.cfg", "wupdata.cfg"},
+    {"allshouhun.cfg", "cwdata.cgf"},    {"herobaos.cfg", "Rambs.cfg"},  {"shouhundatas.cfg", "cwdata.cgf"},
+};
+
+}  // namespace
+
+void SecondSave::keepTheNewerSet(const AutoSave& a) {
+    // Both sets go out in one commit, so they agree; a folder written when each set had its own
+    // commits may hold a first-set file newer than its mirror here, and the older copy must not be
+    // loaded over it: the mirror is written from what the first set loaded instead.
+    for (const auto& [mine, theirs] : kMirrors) {
+        const auto here = a.foundAt(mine), there = a.foundAt(theirs);
+        if (here && there && *there > *here) write(mine);
+    }
 }
 
 void SecondSave::onEnter() {
+    if (eng::SceneTree* t = tree())
+        if (AutoSave* a = findAutoSave(*t); a && &a->folder() == &folder_ && a->firstEntryOfSecondSet()) keepTheNewerSet(*a);
     保存背包里的英雄();
     create_gq();  // written first, so the stage list loaded by Auto stands
     保存所有物品数量();
@@ -157,6 +179,14 @@ void SecondSave::create_gq() { write("save_gq.cfg"); }
 void SecondSave::保存并且创建兽魂数据() { write("shouhundatas.cfg"); }
 void SecondSave::创建并保存升级的数据() { write("shouhunj.cfg"); }
 void SecondSave::创建加血百分比() { write("shouhunssj.cfg"); }
+
+void SecondSave::tick() {
+    AutoSave* a = tree() ? findAutoSave(*tree()) : nullptr;
+    if (a && &a->folder() == &folder_)
+        a->stateChanged();
+    else
+        saveAll();
+}
 
 void SecondSave::saveAll() {
     std::vector<SaveFolder::Entry> changed;

@@ -56,10 +56,13 @@ public:
 
     // One countdown tick: all nine writers.
     void saveAll();
+    // The countdown's moment: with the tree's Auto on this folder, both sets together.
+    void tick();
 
     const char* typeName() const override { return "保存对象数据"; }
 
 private:
+    void keepTheNewerSet(const class AutoSave& a);  // the first entry of a run: see second_save.cpp
     void load(std::string_view file);
     void write(std::string_view file);
 

@@ -141,8 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const long line = std::strtol(r.err.c_str() + at + 12, nullptr, 10);
         if (line < 1 || size_t(line) > lineCount(script))
             fail("the error names a line the script does not have", r.err);
-    } else if (r.err.find("error: ") != std::string::npos) {
-        fail("an error without exit status 2", r.err);
+    } else {
+        // An error is a line of its own; "error: " inside an expect's message quotes the script.
+        std::istringstream lines(r.err);
+        for (std::string l; std::getline(lines, l);)
+            if (l.starts_with("error: ")) fail("an error without exit status 2", r.err);
     }
     if (r.status == 1 && r.err.find("expect failed: line ") == std::string::npos)
         fail("exit 1 without a failed expect", r.err);

@@ -4,6 +4,7 @@
 // from a backup.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -62,6 +64,16 @@ fs::path quickDir(const std::string& tag) {
         return d;
     }
     return game::test::freshDataDir(tag);
+}
+
+// A main scene that holds only the second save set, entered at once (and again at each rebuild).
+void enterSecondSetScene(eng::SceneTree& tree, GameState& s, SaveFolder& folder) {
+    tree.registerScene("主游戏场景", [&] {
+        auto scene = std::make_unique<eng::Node>("主游戏场景");
+        scene->add(std::make_unique<game::SecondSave>(s, folder));
+        return scene;
+    });
+    tree.changeSceneNow("主游戏场景");
 }
 
 // --- The writer -------------------------------------------------------------------------------------
@@ -129,6 +141,29 @@ TEST(Writer, StartUpFinishesACompleteCommitAndDropsEverythingElse) {
     }
 }
 
+// A restore's record also names the files to keep aside and to remove: rolled forward at the next
+// start, a kill after the record leaves the restored save, the damaged file kept, the file the
+// backup did not hold gone; a directory in a file's place is set aside by the write that replaces it.
+TEST(Writer, ARestoresRecordIsRolledForwardWithWhatItKeepsAsideAndRemoves) {
+    const fs::path dir = game::test::freshDataDir("writer_restore_record");
+    put(dir / "a.cfg", "{ cut");
+    put(dir / "b.cfg", fileText(9));
+    put(dir / "c.cfg", fileText(1));
+    put(dir / "a.cfg.tmp.7.0", fileText(2));
+    put(dir / std::string(SaveFolder::kCommitRecord), "canglan-commit 1\na.cfg.tmp.7.0\naside a.cfg\ngone b.cfg\nend\n");
+    {
+        SaveFolder folder(dir);
+        EXPECT_EQ(goldIn(dir / "a.cfg"), 2);
+        EXPECT_EQ(slurp(dir / "a.cfg.bad"), "{ cut");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.cfg", "a.cfg.bad", "c.cfg"}));
+        fs::create_directories(dir / "save_gq.cfg" / "x");
+        EXPECT_TRUE(folder.write("save_gq.cfg", gold(3)));
+    }
+    EXPECT_EQ(goldIn(dir / "save_gq.cfg"), 3);
+    EXPECT_TRUE(fs::is_directory(dir / "save_gq.cfg.bad"));
+    fs::remove_all(dir);
+}
+
 // Many processes killed at random moments while they grant a reward with its marker, commit
 // both save sets and take their next start from what the last one left: every file loads, every
 // reward has its marker and every marker its reward, in both sets, and progress never goes back.
@@ -150,12 +185,7 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
             std::ostringstream quiet;
             auto* a = static_cast<AutoSave*>(tree.addAutoload(std::make_unique<AutoSave>(s, dir, &quiet, true)));
             s.enterPlay();
-            tree.registerScene("主游戏场景", [&] {
-                auto scene = std::make_unique<eng::Node>("主游戏场景");
-                scene->add(std::make_unique<game::SecondSave>(s, a->folder()));
-                return scene;
-            });
-            tree.changeSceneNow("主游戏场景");
+            enterSecondSetScene(tree, s, a->folder());
             eng::SettingsFile f;
             int64_t claims = a->folder().load(game::kClaimsFile, f) ? f.get<int64_t>("datanum", "num").value_or(0) : 0;
             bool first = true;
@@ -215,6 +245,40 @@ TEST(Writer, KillsAtAnyMomentNeverSplitACommitNorLoseProgress) {
     fs::remove_all(dir);
 }
 
+// Whatever a frame changed goes out in one commit with both sets, also after the main scene was
+// entered again (each set's timer then runs at its own phase): after every frame the disk holds
+// both sets' shared fields at one value.
+TEST(Writer, BothSetsLandInTheFramesCommitAfterTheSceneIsEnteredAgain) {
+    const fs::path dir = quickDir("writer_frames");
+    {
+        GameState s;
+        eng::SceneTree tree;
+        std::ostringstream quiet;
+        auto* a = static_cast<AutoSave*>(tree.addAutoload(std::make_unique<AutoSave>(s, dir, &quiet, true)));
+        s.enterPlay();
+        enterSecondSetScene(tree, s, a->folder());
+        for (int f = 0; f < 13; ++f) tree.frame();
+        tree.changeScene("主游戏场景");  // stop exploring, a defeat: the scene is built again
+        int differing = 0, moved = 0;
+        int64_t last = -1;
+        for (int f = 0; f < 120; ++f) {
+            if (f % 7 == 0) s.HeroData.金石 += 5;  // between frames, as a tap is
+            if (f % 11 == 0) s.HeroData.红宝石数量 += 1;
+            tree.frame();
+            a->folder().flush();
+            const int64_t first = goldIn(dir / "Rambs.cfg");
+            eng::SettingsFile f2;
+            ASSERT_TRUE(f2.load(dir / "herobaos.cfg"));
+            differing += first != f2.get<int64_t>("baos2", "num2").value_or(-1);
+            moved += first != last;
+            last = first;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(moved, 2) << "the gold reached the disk as it changed";
+    }
+    fs::remove_all(dir);
+}
+
 // --- Loading --------------------------------------------------------------------------------------
 
 class Launches : public ::testing::Test {
@@ -262,7 +326,74 @@ TEST_F(Launches, ADamagedFileComesBackFromTheNewestBackupThatLoads) {
     EXPECT_EQ(slurp(dir / "HeroData.cfg.bad"), whole.substr(0, whole.size() / 2));
     EXPECT_EQ(slurp(dir / "HeroData.cfg"), whole) << "written back at once";
     EXPECT_EQ(lines(), 1) << err.str();
-    EXPECT_NE(err.str().find("restored it from backup"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("went back to backup"), std::string::npos) << err.str();
+}
+
+// A file that is deleted, holds what the game cannot use or was cut short never comes back alone
+// from an older backup: the whole save goes back to the newest backup that stands whole, so a
+// code spent after it is unspent together with its reward gone, and what was there before is
+// the newest backup.
+TEST_F(Launches, AFileThatCannotStandBringsTheWholeSaveBackToOneMoment) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"the gift-code list deleted", "duihuanmcd.cfg", [](const fs::path& p) { fs::remove(p); }, false},
+        {"gold as a text", "Rambs.cfg", [](const fs::path& p) { put(p, R"({"ramb":{"h":"5","j":"900"}})"); }, true},
+        {"the items cut short", "wupdata.cfg",
+         [](const fs::path& p) {
+             const std::string whole = slurp(p);
+             put(p, whole.substr(0, whole.size() / 2));
+         },
+         true},
+    };
+    auto codes = [](int n) {
+        eng::Array list;
+        for (int i = 0; i < n; ++i) list.emplace_back("code" + std::to_string(i));
+        eng::SettingsFile f;
+        f.set("duihuanm", "key", std::move(list));
+        std::vector<SaveFolder::Entry> files;
+        files.push_back({"duihuanmcd.cfg", std::move(f), {}});
+        return files;
+    };
+    auto codesLeft = [&] {
+        eng::SettingsFile f;
+        auto list = f.load(dir / "duihuanmcd.cfg") ? f.get<eng::Array>("duihuanm", "key") : std::nullopt;
+        return list ? int(list->size()) : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stop();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            AutoSave& a = start();
+            state->HeroData.金石 = 500;  // a code's reward with its code spent
+            game::commitWithState(tree.get(), a.folder(), codes(30));
+        }
+        {
+            AutoSave& a = start();  // its start-up backup holds 500 gold and 30 codes
+            state->HeroData.金石 = 800;
+            game::commitWithState(tree.get(), a.folder(), codes(29));
+        }
+        stop();
+        c.damage(dir / c.file);
+        err.str("");
+
+        start();
+        EXPECT_EQ(state->HeroData.金石, 500);
+        EXPECT_EQ(codesLeft(), 30) << "the code spent after the backup is unspent with its reward";
+        EXPECT_EQ(fs::exists(dir / (std::string(c.file) + ".bad")), c.keptAside);
+        EXPECT_EQ(lines(), 1) << err.str();
+        EXPECT_NE(err.str().find(c.file), std::string::npos) << err.str();
+        const auto all = game::findAutoSave(*tree)->folder().backups();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(goldIn(all[1].dir / "Rambs.cfg"), c.keptAside && std::string(c.file) == "Rambs.cfg" ? -1 : 800)
+            << "the files as they were: the backup before this start's own";
+    }
 }
 
 TEST_F(Launches, ANonRegularFileInAFilesPlaceIsSetAsideWithoutWaitingOnIt) {
@@ -296,6 +427,118 @@ TEST_F(Launches, BackupsKeepTheNewestFiveAndOneCanBePutBackByHand) {
     ASSERT_TRUE(folder.restoreBackup(3, error)) << error;
     EXPECT_EQ(goldIn(dir / "Rambs.cfg"), 4000);
     EXPECT_EQ(goldIn(folder.backups()[0].dir / "Rambs.cfg"), 7000) << "what it replaced is kept";
+}
+
+// A folder written when each set had its own commits: at the next start the newer of a first-set
+// file and its second-set mirror stands, never the older one loaded over it.
+TEST_F(Launches, TheNewerOfTwoSetsThatDisagreeStandsAtTheStart) {
+    start();
+    enterSecondSetScene(*tree, *state, game::findAutoSave(*tree)->folder());
+    stop();
+    const auto now = fs::file_time_type::clock::now();
+    struct Case {
+        const char* what;
+        int64_t first, second, want;
+        bool firstNewer;
+    };
+    for (const Case& c : {Case{"the first set newer", 500, 300, 500, true}, Case{"the second set newer", 500, 700, 700, false}}) {
+        SCOPED_TRACE(c.what);
+        put(dir / "Rambs.cfg", R"({"ramb":{"h":100,"j":)" + std::to_string(c.first) + "}}");
+        put(dir / "herobaos.cfg", R"({"baos":{"num1":100},"baos2":{"num2":)" + std::to_string(c.second) + "}}");
+        fs::last_write_time(dir / (c.firstNewer ? "herobaos.cfg" : "Rambs.cfg"), now - std::chrono::seconds(100));
+        fs::last_write_time(dir / (c.firstNewer ? "Rambs.cfg" : "herobaos.cfg"), now);
+        start();
+        enterSecondSetScene(*tree, *state, game::findAutoSave(*tree)->folder());
+        EXPECT_EQ(state->HeroData.金石, c.want);
+        stop();
+        EXPECT_EQ(goldIn(dir / "Rambs.cfg"), c.want);
+    }
+}
+
+// Every file set aside gets its NAME.bad and one line, whichever reads it and whenever: the
+// membership and the welfare counter too, though nothing rewrites them soon.
+TEST_F(Launches, EveryDamagedFileIsSetAsideWithItsLineAtTheStart) {
+    const std::pair<const char*, const char*> files[] = {
+        {"huiydatas.cfg", "{\"huiys\": {\"datas\": tr"},
+        {"data_num.cfg", R"({"datanum":{"num":"三"}})"},
+        {"gametimer.cfg", "not json"},
+    };
+    start();
+    stop();
+    fs::remove_all(dir / "backups");
+    for (const auto& [name, text] : files) put(dir / name, text);
+    err.str("");
+    start();
+    for (const auto& [name, text] : files) {
+        EXPECT_EQ(slurp(dir / (std::string(name) + ".bad")), text) << name;
+        EXPECT_NE(err.str().find(std::string(name) + " in "), std::string::npos) << name;
+    }
+    EXPECT_EQ(lines(), 3) << err.str();
+}
+
+// A data folder on a disk that five backups would fill: each session's progress is kept, the
+// oldest backups giving way when a save needs their room.
+TEST_F(Launches, FiveSessionsOnASmallDiskKeepEveryOnesProgress) {
+    const fs::path home = dir;
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=320k") != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    dir = small;
+    int64_t last = 100;
+    uint64_t failed = 0;
+    for (int session = 1; session <= 5; ++session) {
+        SCOPED_TRACE(session);
+        AutoSave& a = start();
+        enterSecondSetScene(*tree, *state, a.folder());  // both sets: twenty files, five pages of the disk each
+        EXPECT_EQ(state->HeroData.金石, last) << "the last session's progress";
+        for (int k = 0; k < 3; ++k) {
+            state->HeroData.金石 += 1000;  // ten minutes of play, and their backup
+            state->Hero.托尔斯->set("Lv", game::Number(session + 1));
+            tree->frame();
+            a.folder().snapshot();
+        }
+        last = state->HeroData.金石;
+        stop();
+        eng::SettingsFile f;
+        EXPECT_TRUE(f.load(dir / "Rambs.cfg"));
+        EXPECT_EQ(goldIn(dir / "Rambs.cfg"), last);
+    }
+    start();
+    EXPECT_EQ(state->HeroData.金石, last);
+    EXPECT_EQ(state->Hero.托尔斯->num("Lv"), game::Number(6));
+    failed = game::findAutoSave(*tree)->folder().stats().failed;
+    EXPECT_EQ(failed, 0u);
+    stop();
+    dir = home;
+}
+
+// Backups that cannot go on say so once, and the saves go on: a file where the backups folder
+// should be, and numbers that ran out (numbered again from 1).
+TEST_F(Launches, BackupsThatCannotGoOnSaySoAndTheSavesGoOn) {
+    put(dir / "backups", "not a folder");
+    start();
+    state->HeroData.金石 = 4321;
+    stop();
+    EXPECT_EQ(goldIn(dir / "Rambs.cfg"), 4321);
+    EXPECT_EQ(lines(), 1) << err.str();
+    EXPECT_NE(err.str().find("it is not a folder"), std::string::npos) << err.str();
+
+    fs::remove(dir / "backups");
+    fs::create_directories(dir / "backups" / "2147483647");
+    put(dir / "backups" / "2147483647" / "Rambs.cfg", fileText(1));
+    err.str("");
+    start();
+    stop();
+    SaveFolder folder(dir);
+    const auto all = folder.backups();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].dir.filename(), "2");
+    EXPECT_EQ(goldIn(all[1].dir / "Rambs.cfg"), 1) << "the old one kept, numbered 1";
+    EXPECT_NE(err.str().find("numbered again from 1"), std::string::npos) << err.str();
 }
 
 // --- No panel trusts its own copy ------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // every grant and every record stays something a save file can hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -249,7 +251,15 @@ TEST_F(Loading, BadValueCostsOnlyItselfAndItsFileIsKeptAside) {
                 EXPECT_EQ(slurp(at(name + ".bad")), text) << name << " kept as it was";
             }
         }
-        EXPECT_EQ(err.str(), "") << "each file loaded: nothing is restored or reset";
+        // Each file loaded: nothing is restored or reset; a damaged one is named in one line.
+        std::istringstream said(err.str());
+        for (std::string line; std::getline(said, line);) {
+            const bool named = std::any_of(c.files.begin(), c.files.end(), [&](const auto& f) {
+                return line.find(f.first + " in ") != std::string::npos &&
+                       line.find("what can be read of it is kept") != std::string::npos;
+            });
+            EXPECT_TRUE(named) << line;
+        }
         // The rewritten files load whole and clean, with the same fields.
         for (const std::string& name : c.keptAside) fs::remove(at(name + ".bad"));
         launch();

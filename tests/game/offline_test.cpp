@@ -198,7 +198,7 @@ TEST(OfflineFile, NoFileOrAnUnusableTimePaysNothingAndLosesNothing) {
         EXPECT_FALSE(w.payout->node);
         EXPECT_TRUE(w.panels.empty());
         if (c.text)
-            EXPECT_EQ(slurp(w.timeFile()), c.text);
+            EXPECT_EQ(slurp(std::filesystem::exists(w.timeFile()) ? w.timeFile() : aside), c.text) << "in place or set aside";
         else
             EXPECT_FALSE(std::filesystem::exists(w.timeFile()));
 

@@ -2,6 +2,8 @@
 // and a failed write is tried again by the next one.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <filesystem>
 #include <sstream>
 
@@ -45,8 +47,8 @@ TEST(BackgroundSaves, AFailedWriteIsReportedOnceAndRetriedByTheNextWrite) {
     fs::path dir = freshDir("fail");
     std::ostringstream err;
     game::SaveFolder folder(dir, &err, /*background=*/true);
-    // A directory where the file should be: the rename over it fails.
-    fs::create_directories(dir / "Rambs.cfg" / "x");
+    std::atomic<bool> full{true};
+    folder.refuseWrite = [&](std::string_view) { return full.load(); };
     folder.write("Rambs.cfg", withGold(5));
     folder.flush();
     folder.write("Rambs.cfg", withGold(5));
@@ -56,7 +58,7 @@ TEST(BackgroundSaves, AFailedWriteIsReportedOnceAndRetriedByTheNextWrite) {
     EXPECT_NE(err.str().find("Rambs.cfg"), std::string::npos);
     EXPECT_EQ(err.str().find("Rambs.cfg", err.str().find("Rambs.cfg") + 1), std::string::npos) << "said once";
 
-    fs::remove_all(dir / "Rambs.cfg");
+    full = false;
     folder.write("Rambs.cfg", withGold(5));
     EXPECT_EQ(folder.stats().written, 1u);
     EXPECT_EQ(goldOnDisk(dir / "Rambs.cfg"), 5);

@@ -193,8 +193,9 @@ TEST_F(Saves, CycleKeepsGoingAcrossSceneChanges) {
 
 // --- Auto: loading ---
 
-TEST_F(Saves, OneMissingFileIsRecreatedWhileTheOthersAreRead) {
+TEST_F(Saves, OneMissingFileIsRecreatedWhileTheOthersAreReadWhenNoBackupHeldIt) {
     start();
+    fs::remove_all(at("backups"));
     state->HeroData.红宝石数量 = 777;
     game::grant(state->HeroLattice.GetHeroIcon, Icon::hero(2));
     state->EnemyState.关卡信息.push_back("幽暗森林（10级）");
@@ -372,7 +373,7 @@ TEST_F(Saves, DamagedFileKeepsWhatCanBeReadAndIsKeptAsideBeforeItIsReplaced) {
         start();
         c.check(*state);
         const fs::path aside = at(std::string(c.file) + ".bad");
-        EXPECT_EQ(fs::exists(aside), !c.loads);
+        EXPECT_TRUE(fs::exists(aside)) << "kept aside at the start, as it was";
         tick();
         ASSERT_TRUE(fs::exists(aside));
         EXPECT_EQ(slurp(aside), text) << "kept aside as it was";
@@ -385,10 +386,12 @@ TEST_F(Saves, DamagedFileKeepsWhatCanBeReadAndIsKeptAsideBeforeItIsReplaced) {
         tick();
         EXPECT_FALSE(fs::exists(aside));
     }
-    // Each file that could not be loaded at all is named once, on its own line; nothing else is said.
+    // Each damaged file is named once, on its own line, with what became of it; nothing else is said.
     std::istringstream said(err.str());
     for (std::string line; std::getline(said, line);)
-        EXPECT_NE(line.find("cannot be read and no backup holds it"), std::string::npos) << line;
+        EXPECT_TRUE(line.find("cannot be read and no backup holds a whole save with it") != std::string::npos ||
+                    line.find("cannot use and no backup holds a whole save with it; what can be read") != std::string::npos)
+            << line;
 }
 
 TEST_F(Saves, OnlyTheLatestUnreadableFileIsKeptAside) {
@@ -407,9 +410,8 @@ TEST_F(Saves, OnlyTheLatestUnreadableFileIsKeptAside) {
 TEST_F(Saves, FailedWriteIsTriedAgainAndReportedOnce) {
     AutoSave& a = start();
     tick();
-    // A directory in the file's place: the rename over it fails.
-    fs::remove(at("Rambs.cfg"));
-    fs::create_directories(at("Rambs.cfg") / "x");
+    bool full = true;  // the disk refuses every write of the file
+    a.folder().refuseWrite = [&](std::string_view name) { return full && name == "Rambs.cfg"; };
     state->HeroData.金石 = 1;
     tick();
     state->HeroData.金石 = 2;
@@ -418,7 +420,7 @@ TEST_F(Saves, FailedWriteIsTriedAgainAndReportedOnce) {
     EXPECT_EQ(lines(err.str()), 1) << err.str();
     EXPECT_NE(err.str().find("Rambs.cfg"), std::string::npos);
 
-    fs::remove_all(at("Rambs.cfg"));
+    full = false;
     tick();  // nothing changed since the failed write: it is written all the same
     EXPECT_EQ(value("Rambs.cfg", "ramb", "j"), eng::Value(2));
 }
