@@ -214,19 +214,6 @@ std::string misfits(eng::SceneTree& tree, Measure& m, bool readable) {
     return all;
 }
 
-// Toasts rise through a band at the top; every panel's box starts below it.
-void checkToastBand(eng::SceneTree& tree, const std::string& where) {
-    const float bandBottom = game::kToastTop + 64;
-    const float bandTop = game::kToastTop - game::Toast::kRiseSpeed * float(game::Toast::kDuration);
-    EXPECT_GE(bandTop, 0) << "a toast would rise off the screen";
-    eng::SceneTree::walk(&tree.root(), [&](eng::Node* n) {
-        auto* p = dynamic_cast<eng::Panel*>(n);
-        if (!p || !n->visibleInTree() || p->children().empty()) return;
-        if (!dynamic_cast<const eng::ModalShade*>(p->children().front().get())) return;
-        EXPECT_GE(p->globalRect().y, bandBottom) << where << ": " << p->path() << " reaches into the toast band";
-    });
-}
-
 // --- The walk ------------------------------------------------------------------------------------
 
 // Stops on the way through the game, each with the driver lines that lead to it from the last.
@@ -370,7 +357,6 @@ TEST_F(Layout, EveryScreenAndPanelFitsAThumbAndItsTexts) {
         for (const Stop& stop : kWalk) {
             drive(stop.lines);
             checkTouchTargets(*tree, stop.name);
-            checkToastBand(*tree, stop.name);
             const std::string bad = misfits(*tree, *measure, s.readable);
             EXPECT_TRUE(bad.empty()) << stop.name << ":\n" << bad;
             if (stop.name == std::string("探索列表")) {
@@ -402,7 +388,6 @@ TEST_F(Layout, TheOnlineNoticeFitsItsLongestNews) {
     g->state().Hero.SceneUI->add(std::move(notice));
     drive("frames 1\n");
     checkTouchTargets(*tree, "上线提示");
-    checkToastBand(*tree, "上线提示");
     const std::string bad = misfits(*tree, *measure, false);
     EXPECT_TRUE(bad.empty()) << bad;
 }
@@ -452,31 +437,35 @@ TEST_F(Layout, TapsReachEveryEntryEndAndStop) {
     EXPECT_NEAR(slider->value(), (slider->minValue + slider->maxValue) / 2, slider->step);
 }
 
-// A flood of toasts, long ones among them, stays in its band and on the screen: every text inside
-// its plate, every plate above the panels and below the top edge.
-TEST_F(Layout, AFloodOfToastsStaysInItsBand) {
+// A flood of toasts, long ones among them, stays readable: every text inside its plate, no plate
+// over another, and none over the row of 探索 and 停止探索, the currencies above it or the tabs
+// below the field while it can be seen.
+TEST_F(Layout, AFloodOfToastsStaysReadableAndOffTheControls) {
     start("");
     eng::Node* ui = g->state().Hero.SceneUI.get();
     ASSERT_NE(ui, nullptr);
     const std::string texts[] = {"上阵成功", "已经拥有 粉翼雷刃使兽魂 自动转换经验瓶 * 10",
                                  "获得物品：苍岚盟誓书 * 9223372036854775807" + std::string(24, '!')};
+    const float top = game::kExploreRowTop + game::kTouch;
     int seen = 0;
-    for (int f = 0; f < 120; ++f) {
-        if (f < 60) g->state().CreateTips.创建提示框(ui, texts[f % 3]);
+    for (int f = 0; f < 400; ++f) {
+        if (f < 60 && f % 4 == 0) g->state().CreateTips.创建提示框(ui, texts[f / 4 % 3]);
         tree->frame();
+        std::vector<Rect> plates;
         for (const auto& c : ui->children()) {
             auto* t = dynamic_cast<const game::Toast*>(c.get());
-            if (!t || t->isQueuedForRemoval()) continue;
+            if (!t || t->isQueuedForRemoval() || t->shownAlpha() <= 0) continue;
             ++seen;
-            const Rect box = t->globalRect();
-            const int at = t->fittedFontSize(*measure);
-            const Vec2 m = measure->measureText(t->text, at, 0);
-            ASSERT_LE(m.x, box.w + 0.5f) << t->text;
-            const Rect plate{box.x + (box.w - m.x) / 2 - 28, box.y + (box.h - m.y) / 2 - 10, m.x + 56, m.y + 20};
-            ASSERT_TRUE(inside(plate, {0, 0, 720, game::kPanelTop})) << t->text << " " << show(plate);
+            const Rect plate = t->plateRect(*measure);
+            const Vec2 m = measure->measureText(t->text, t->fittedFontSize(*measure), 0);
+            ASSERT_LE(m.x, plate.w + 0.5f) << t->text;
+            ASSERT_LE(m.y, plate.h + 0.5f) << t->text;
+            ASSERT_TRUE(inside(plate, {0, top, 720, game::kTabFrameTop - top})) << t->text << " " << show(plate);
+            for (const Rect& o : plates) ASSERT_FALSE(overlap(plate, o)) << t->text << " " << show(plate);
+            plates.push_back(plate);
         }
     }
-    EXPECT_GT(seen, 60);
+    EXPECT_GT(seen, 15 * 60);
 }
 
 // A menu's panel covers the menu: its box and its close button no longer draw or take taps, so
