@@ -157,21 +157,21 @@ void Button::pointer(const PointerEvent& e) {
 void Button::drawFace(Renderer& r, Color normal) {
     Rect g = globalRect();
     Color c = normal;
-    if (disabled)
+    if (looksDisabled())
         c = theme().buttonDisabled;
     else if (held)
         c = shade(normal, 0.7f);
     else if (hovered)
         c = shade(normal, 1.25f);
     r.fillRect(g, c);
-    r.strokeRect(g, disabled ? theme().textDim : (held ? theme().accent : theme().frame), 2);
+    r.strokeRect(g, held ? theme().accent : (looksDisabled() ? theme().textDim : theme().frame), 2);
 }
 
 void Button::drawCaption(Renderer& r) { drawCaption(r, globalRect()); }
 
 void Button::drawCaption(Renderer& r, Rect g) {
     if (held) g.y += 2;  // the caption sinks with the press
-    drawAligned(r, text, g, sizeOr(fontSize), disabled ? theme().textDim : textColor, Align::Center, false, true);
+    drawAligned(r, text, g, sizeOr(fontSize), looksDisabled() ? disabledTextColor : textColor, Align::Center, false, true);
 }
 
 void Button::draw(Renderer& r) {
@@ -186,11 +186,11 @@ ImageButton::ImageButton(std::string name, ImagePtr img) : Button(std::move(name
 void ImageButton::draw(Renderer& r) {
     Rect g = globalRect();
     ImagePtr img = normal;
-    if (disabled && disabledImage) img = disabledImage;
+    if (looksDisabled() && disabledImage) img = disabledImage;
     else if (held && pressedImage) img = pressedImage;
     if (img) {
         Color tint;
-        if (disabled && !disabledImage) tint = {120, 120, 120, 255};
+        if (looksDisabled() && !disabledImage) tint = {120, 120, 120, 255};
         else if (held && !pressedImage) tint = {190, 190, 190, 255};
         else if (hovered) tint = {255, 255, 255, 255};
         Rect d = g;

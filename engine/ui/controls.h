@@ -82,6 +82,11 @@ public:
     std::string text;
     int fontSize = 0;
     Color textColor = theme().text;
+    // Looks spent (the disabled face) yet still takes presses: for a control whose press only
+    // says why it does nothing more.
+    bool dimmed = false;
+    bool looksDisabled() const { return disabled || dimmed; }
+    Color disabledTextColor = theme().textDim;  // the caption on that face
     Signal<> pressed;
 
     bool pressable() const override { return true; }

@@ -133,6 +133,7 @@ void DailyWelfarePanel::refresh() {
 void DailyWelfarePanel::update(double) {
     refresh();
     if (次数) 次数->text = "每日福利 " + std::to_string(num) + "/" + std::to_string(limit());
+    if (领取) 领取->dimmed = num >= limit();
 }
 
 void DailyWelfarePanel::_on_领取_pressed() {

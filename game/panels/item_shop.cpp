@@ -126,6 +126,10 @@ void PurchasePage::刷新() {
     总价格 = 购买数量 * *o->price;
     if (花费显示) 花费显示->text = std::string("购买需要花费") + currencyName(o->currency) + "数量:" + std::to_string(总价格);
     if (物品名字) 物品名字->text = itemName() + " * " + std::to_string(购买数量);
+    // Short of the total: the cost reads red and 购买 greys, and its press still says so.
+    const bool short_ = state_.HeroData.currency(o->currency) < 总价格;
+    if (花费显示) 花费显示->color = short_ ? kShortPrice : eng::theme().text;
+    if (购买) 购买->dimmed = short_;
 }
 
 void PurchasePage::onEnter() {
@@ -275,6 +279,7 @@ std::unique_ptr<ItemShop> build物品商城(GameState& state) {
         price->fit = true;
         price->text = o.price ? std::to_string(*o.price) + currencyName(o.currency) : "暂不出售";
         price->color = o.price ? eng::theme().accent : eng::theme().textDim;
+        b->dimmed = !o.price;  // the press still says it cannot be bought
     }
     s.表格容器->layout();
     auto* hint = label(s, "提示", {0, 670, 620, 44}, 24);

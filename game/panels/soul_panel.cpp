@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
+#include "game/battle/bonds.h"
 #include "game/panels/settings_panels.h"
 #include "game/panels/soul_looks.h"
 #include "game/state/amount.h"
@@ -68,7 +69,15 @@ void SoulPanel::显示兽魂升星的价格还有按钮() {
     if (升星) 升星->visible = true;
     const ShouhunGlobal::Soul& s = souls.souls[size_t(Code)];
     const std::optional<int64_t> price = souls.nextPrice(Code);
-    if (升星的label) 升星的label->text = s.星等 < s.最大星等 && price ? "升星" + std::to_string(*price) : "满星";
+    const bool full = !(s.星等 < s.最大星等 && price);
+    if (升星的label) {
+        升星的label->text = full ? "满星" : "升星" + std::to_string(*price);
+    }
+    // Grey when spent or while the purse is short; the press still says which.
+    const bool short_ = !full && state_.HeroData.currency(ShouhunGlobal::currency(Code)) < *price;
+    if (升星) 升星->dimmed = full || short_;
+    if (升星的label) 升星的label->color = full || short_ ? kOnGreyFace : eng::theme().text;
+    if (附魔) 附魔->dimmed = soulEnchanted(state_, int(Code));
     if (星级) {
         std::string stars;
         for (int64_t i = 0; i < s.最大星等; ++i) stars += i < s.星等 ? "★" : "☆";

@@ -60,6 +60,13 @@ void SoulShopConfirm::显示() {
     const size_t c = size_t(code);
     if (title && c < 兽魂名字.size()) title->text = 兽魂名字[c];
     if (物品功效 && c < 兽魂介绍.size()) 物品功效->text = 兽魂介绍[c];
+    // Grey while the purse is short or the soul is already owned; the press still says which.
+    if (const SoulOffer* o = offer(); o && 购买) {
+        const ShouhunGlobal& souls = state_.Shouhundata;
+        const bool owned = size_t(o->soulIndex) < souls.图标源文件.size() &&
+                           contains(souls.ImageIcon, souls.图标源文件[size_t(o->soulIndex)]);
+        购买->dimmed = owned || state_.HeroData.currency(o->currency) < o->price;
+    }
 }
 
 void SoulShopConfirm::onEnter() {
