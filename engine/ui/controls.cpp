@@ -286,10 +286,29 @@ Rect SpinBox::plusRect() const {
     return {g.x + g.w - side, g.y, side, g.h};
 }
 
+void SpinBox::stepBy(int end, double times) { setValueByUser(value_ + end * times * (step > 0 ? step : 1)); }
+
 void SpinBox::pointer(const PointerEvent& e) {
-    if (disabled || e.kind != PointerEvent::Kind::Down) return;
-    if (minusRect().contains(e.pos)) setValueByUser(value_ - (step > 0 ? step : 1));
-    else if (plusRect().contains(e.pos)) setValueByUser(value_ + (step > 0 ? step : 1));
+    if (disabled) return;
+    const int end = minusRect().contains(e.pos) ? -1 : plusRect().contains(e.pos) ? 1 : 0;
+    if (e.kind == PointerEvent::Kind::Down) {
+        heldEnd_ = end;
+        heldFor_ = repeats_ = 0;
+        if (end) stepBy(end, 1);
+    } else if (e.kind == PointerEvent::Kind::Up || end != heldEnd_) {
+        heldEnd_ = 0;  // let go, or slid off the end: the repeats stop
+    }
+}
+
+void SpinBox::update(double dt) {
+    if (!heldEnd() || disabled) {
+        heldEnd_ = 0;
+        return;
+    }
+    heldFor_ += dt;
+    // Repeats due by now, counted from the delay, so the rate does not depend on the frame rate.
+    const double due = std::floor(std::max(0.0, heldFor_ - kRepeatDelay) * kRepeatRate);
+    for (; repeats_ < due; repeats_ += 1) stepBy(heldEnd_, heldFor_ >= kFastAfter ? 10 : 1);
 }
 
 std::optional<std::string> SpinBox::shownText() const {
@@ -306,8 +325,8 @@ void SpinBox::draw(Renderer& r) {
     Rect minus = minusRect(), plus = plusRect();
     r.fillRect(g, theme().entry);
     r.strokeRect(g, theme().frame, 2);
-    r.fillRect(minus, held && hovered ? theme().buttonPressed : theme().button);
-    r.fillRect(plus, held && hovered ? theme().buttonPressed : theme().button);
+    r.fillRect(minus, heldEnd() < 0 ? theme().buttonPressed : theme().button);
+    r.fillRect(plus, heldEnd() > 0 ? theme().buttonPressed : theme().button);
     r.strokeRect(minus, theme().frame, 2);
     r.strokeRect(plus, theme().frame, 2);
     int fs = fontSize > 0 ? fontSize : std::max(14, int(g.h * 0.5f));

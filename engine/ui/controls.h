@@ -152,18 +152,28 @@ public:
     void draw(Renderer& r) override;
 };
 
+// A finger held on an end keeps stepping: after kRepeatDelay, kRepeatRate steps a second, and
+// after kFastAfter of holding, ten at a time.
 class SpinBox : public Range {
 public:
+    static constexpr double kRepeatDelay = 0.4, kRepeatRate = 12, kFastAfter = 2.0;
     explicit SpinBox(std::string name = "SpinBox", Vec2 size = {220, 56});
     std::string suffix;
     int fontSize = 0;  // 0: half the box's height
     void pointer(const PointerEvent& e) override;  // taps on the − and + ends
+    void update(double dt) override;               // the held end's repeats
+    int heldEnd() const { return held ? heldEnd_ : 0; }  // −1, +1, or 0 when no end is held
     // The − and + ends: squares as tall as the box, at most a quarter of its width each.
     Rect minusRect() const;
     Rect plusRect() const;
     const char* typeName() const override { return "SpinBox"; }
     std::optional<std::string> shownText() const override;
     void draw(Renderer& r) override;
+
+private:
+    void stepBy(int end, double times);
+    int heldEnd_ = 0;
+    double heldFor_ = 0, repeats_ = 0;
 };
 
 class TextEntry : public Control {

@@ -124,3 +124,31 @@ TEST_F(Looks, TheWelfareClaimGreysAtTheDaysLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// 最大 sets the quantity the purse pays for, never under one nor over the box's limit.
+TEST_F(Looks, MostSetsTheQuantityThePursePaysFor) {
+    struct Case {
+        const char* rubies;
+        int item;
+        int64_t quantity;
+    };
+    const Case cases[] = {
+        {"10000", 0, 33},               // 300 each
+        {"299", 0, 1},                  // not even one: one, and 购买 says what is short
+        {"9223372036854775807", 5, 9999},  // the box's limit
+        {"2999", 2, 1},                 // 1500 each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rubies);
+        start();
+        drive(std::string("set HeroData.红宝石数量 ") + c.rubies + "\n" + kShop + "press 物品商城/表格容器/" +
+              std::to_string(c.item) + "\nframes 1\npress 购买物品第二页/最大\nframes 1\n");
+        out.str("");
+        drive("props 购买物品第二页\n");
+        EXPECT_NE(out.str().find("\"购买数量\":" + std::to_string(c.quantity) + ","), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace
