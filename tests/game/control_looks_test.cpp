@@ -11,6 +11,7 @@
 #include "engine/ui/controls.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
+#include "game/stages/stage_menu.h"
 #include "support.h"
 
 namespace {
@@ -149,6 +150,62 @@ TEST_F(Looks, MostSetsTheQuantityThePursePaysFor) {
         drive("props 购买物品第二页\n");
         EXPECT_NE(out.str().find("\"购买数量\":" + std::to_string(c.quantity) + ","), std::string::npos) << out.str();
     }
+}
+
+}  // namespace
+
+#include "game/panels/hero_bag.h"
+#include "game/panels/soul_grid.h"
+#include "game/ui/state_tag.h"
+
+namespace {
+
+// Cells carry their state: 已上阵 on a deployed hero, a soul's stars and 已附魔.
+TEST_F(Looks, CellsTellWhoIsDeployedAndWhatEachSoulHas) {
+    start();
+    drive("set HeroLattice.GetHeroIcon [\"hero:1\",\"hero:0\"]\n"
+          "set Shouhundata.ImageIcon [\"soul:0\",\"soul:1\"]\n"
+          "set Shouhundata.白鹰的星等 3\nframes 1\n"
+          "press 英雄背包格子/1\nframes 1\npress 英雄面板/up\nframes 2\n"
+          "press 兽魂\nframes 1\npress 兽魂/1\nframes 1\npress 兽魂面板/附魔\nframes 2\n");
+    const game::GameState& s = g->state();
+    EXPECT_EQ(game::heroCellTag(s, 0), "");
+    EXPECT_EQ(game::heroCellTag(s, 1), "已上阵");
+    EXPECT_EQ(game::heroCellTag(s, 2), "") << "an empty cell";
+    EXPECT_EQ(game::soulCellTags(s, 0).stars, "★3");
+    EXPECT_EQ(game::soulCellTags(s, 0).enchanted, "");
+    EXPECT_EQ(game::soulCellTags(s, 1).stars, "") << "no star yet";
+    EXPECT_EQ(game::soulCellTags(s, 1).enchanted, "已附魔");
+    EXPECT_EQ(game::soulCellTags(s, 5).stars, "");
+}
+
+// 探索 shows a dot from a stage's unlock until the list is opened; 菜单 and 每日福利 show one while
+// a claim of the day is open.
+TEST_F(Looks, DotsMarkANewStageAndAnOpenClaim) {
+    start();
+    auto* stageDot = tree->root().findAs<game::BadgeDot>("主游戏场景/探索/新关卡");
+    auto* menuDot = tree->root().findAs<game::BadgeDot>("主游戏场景/底部按钮/菜单/福利可领");
+    ASSERT_TRUE(stageDot && menuDot);
+    EXPECT_FALSE(stageDot->lit()) << "the stages of the start are not news";
+    EXPECT_TRUE(menuDot->lit()) << "a new day: every claim is open";
+    auto* menu = tree->root().findAs<eng::MenuButton>("主游戏场景/探索");
+    ASSERT_NE(menu, nullptr);
+    dynamic_cast<game::StageMenu*>(menu)->add_items.emit("无尽沙海（10级）");
+    EXPECT_TRUE(stageDot->lit());
+    drive("press 探索\nframes 1\npress 探索\nframes 1\n");
+    EXPECT_FALSE(stageDot->lit()) << "seen once the list has been open";
+
+    drive("set HeroData.开通会员 true\npress 底部按钮/菜单\nframes 1\npress 菜单面板/每日福利\nframes 1\n");
+    auto* welfareDot = tree->root().findAs<game::BadgeDot>("主游戏场景/ui_down/菜单面板/每日福利/福利可领");
+    ASSERT_NE(welfareDot, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(welfareDot->lit()) << i;
+        drive("press 每日福利/领取\nframes 1\n");
+    }
+    EXPECT_FALSE(welfareDot->lit());
+    EXPECT_FALSE(menuDot->lit());
+    drive("clock +86400\nframes 1\n");
+    EXPECT_TRUE(menuDot->lit()) << "the next day opens the claims again";
 }
 
 }  // namespace
