@@ -51,17 +51,83 @@ Color shade(Color c, float k) {
 
 Label::Label(std::string name, std::string t) : Control(std::move(name)), text(std::move(t)) { mouse = Mouse::Ignore; }
 
+namespace {
+bool hangsAtLineEnd(std::string_view unit) {
+    static constexpr std::string_view closing[] = {"，", "。", "、", "；", "：", "？", "！", "）", "」", "』", "》",
+                                                   ",",  ".",  ";",  ":",  "?",  "!",  ")"};
+    for (std::string_view c : closing)
+        if (unit == c) return true;
+    return false;
+}
+}  // namespace
+
+const std::string& Label::shownLines(Renderer& r, int at) const {
+    if (!breaksOwnLines()) return text;
+    if (brokenText_ != text || brokenWidth_ != size.x) {
+        brokenText_ = text;
+        brokenWidth_ = size.x;
+        broken_.clear();
+    }
+    for (const Broken& b : broken_)
+        if (b.size == at) return b.lines;
+    // Units: a kept word whole, else one character.
+    std::vector<std::string> units;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = 0;
+        for (const std::string& w : keepWhole)
+            if (!w.empty() && text.compare(i, w.size(), w) == 0) len = std::max(len, w.size());
+        if (!len) {
+            unsigned char c = text[i];
+            len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        }
+        units.push_back(text.substr(i, len));
+        i += len;
+    }
+    std::string out, line;
+    auto flush = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!out.empty()) out += '\n';
+        out += line;
+        line.clear();
+    };
+    for (const std::string& u : units) {
+        if (u == "\n") {
+            flush();
+            continue;
+        }
+        if (line.empty() && u == " ") continue;
+        if (line.empty() || hangsAtLineEnd(u) || r.measureText(line + u, at).x <= size.x + 0.5f) {
+            line += u;
+            continue;
+        }
+        // Past the width: at the line's last space when it has one, else before this unit.
+        const size_t space = line.rfind(' ');
+        std::string rest;
+        if (space != std::string::npos && space > 0) {
+            rest = line.substr(space + 1);
+            line.resize(space);
+        }
+        flush();
+        line = rest + (u == " " ? "" : u);
+    }
+    if (!line.empty()) flush();
+    broken_.push_back({at, std::move(out)});
+    return broken_.back().lines;
+}
+
 int Label::fittedFontSize(Renderer& r) const {
     int s = sizeOr(fontSize);
     if (!fit || text.empty() || size.x <= 0) return s;
     const int least = std::min(4, s);
+    const bool own = breaksOwnLines();
+    auto measure = [&](int at) { return own ? r.measureText(shownLines(r, at), at) : r.measureText(text, at, wrap ? size.x : 0); };
     auto fits = [&](int at) {
-        Vec2 m = r.measureText(text, at, wrap ? size.x : 0);
+        Vec2 m = measure(at);
         return m.x <= size.x + 0.5f && (!wrap || m.y <= size.y + 0.5f);
     };
     if (fits(s)) return s;
     // Width is close to proportional to the size: start from that guess, then step down.
-    Vec2 m = r.measureText(text, s, wrap ? size.x : 0);
+    Vec2 m = measure(s);
     int guess = wrap ? s - 1 : int(float(s) * size.x / std::max(1.f, m.x));
     for (int at = std::clamp(guess, least, s - 1); at > least; --at)
         if (fits(at)) return at;
@@ -72,13 +138,15 @@ void Label::draw(Renderer& r) {
     Rect g = globalRect();
     const int at = fittedFontSize(r);
     if (fit) r.pushClip({g.x - 2, g.y - 2, g.w + 4, g.h + 4});  // what still cannot fit stays inside
+    const std::string& shown = shownLines(r, at);
+    const bool wrapHere = wrap && !breaksOwnLines();
     if (outline.a) {
         Rect s = g;
         s.x += 2;
         s.y += 2;
-        drawAligned(r, text, s, at, outline, align, wrap, vcenter);
+        drawAligned(r, shown, s, at, outline, align, wrapHere, vcenter);
     }
-    drawAligned(r, text, g, at, color, align, wrap, vcenter);
+    drawAligned(r, shown, g, at, color, align, wrapHere, vcenter);
     if (fit) r.popClip();
 }
 

@@ -25,13 +25,28 @@ public:
     // for the longest text the game puts there; an absurd text shrinks below it rather than spill.
     bool fit = false;
     int minFontSize = 12;
+    // Words a wrapped line never splits (names); with any, the label breaks its own lines, and
+    // prefers to break at a space where the line has one.
+    std::vector<std::string> keepWhole;
 
     // The size the text is drawn at: the font size, or less where `fit` has to shrink it.
     int fittedFontSize(Renderer& r) const;
+    // The text as drawn at that size: with its breaks put in when the label breaks its own lines.
+    const std::string& shownLines(Renderer& r, int size) const;
+    bool breaksOwnLines() const { return wrap && !keepWhole.empty(); }  // and draws them unwrapped
 
     const char* typeName() const override { return "Label"; }
     std::optional<std::string> shownText() const override { return text; }
     void draw(Renderer& r) override;
+
+private:
+    struct Broken {
+        int size;
+        std::string lines;
+    };
+    mutable std::string brokenText_;
+    mutable float brokenWidth_ = -1;
+    mutable std::vector<Broken> broken_;  // by size, for brokenText_ at brokenWidth_
 };
 
 class ImageRect : public Control {

@@ -118,6 +118,8 @@ std::unique_ptr<SoulShopConfirm> build兽魂商城提示小面板(GameState& sta
     p.物品功效 = label(p, "物品功效", {30, 220, 440, 96}, 28);
     p.物品功效->wrap = true;
     p.物品功效->fit = true;
+    // The soul's name stays on one line.
+    if (code >= 0 && size_t(code) < soulOffers().size()) p.物品功效->keepWhole = {std::string("兽魂") + soulOffers()[size_t(code)].name};
     p.购买 = button(p, "购买", "购买", {30, 328, 210, kTouch}, 34, kBuy);
     p.close = button(p, "close", "关闭", {260, 328, 210, kTouch}, 34, kClose);
     SoulShopConfirm* self = panel.get();

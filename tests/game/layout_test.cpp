@@ -22,6 +22,7 @@
 #include "game/battle/enemy_actor.h"
 #include "game/battle/hero_actor.h"
 #include "game/panels/offline_idle.h"
+#include "game/panels/soul_shop.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
 #include "game/ui/frame_art.h"
@@ -177,7 +178,8 @@ std::string misfits(eng::SceneTree& tree, Measure& m, bool readable) {
             if (l->text.empty()) return;
             int at = l->fittedFontSize(m);
             Rect box = l->globalRect();
-            if (!fits(l->text, at, box, l->wrap ? box.w : 0))
+            const bool own = l->breaksOwnLines();
+            if (!fits(l->shownLines(m, at), at, box, l->wrap && !own ? box.w : 0))
                 out.push_back(name + " \"" + l->text + "\" at " + std::to_string(at) + " in " + show(box));
             else if (readable && l->fit && at < l->minFontSize)
                 out.push_back(name + " \"" + l->text + "\" shrinks to " + std::to_string(at));
@@ -723,6 +725,46 @@ TEST_F(Layout, NewPlayersAreToldTheFirstStepAndThatEmptyGridsAreEmpty) {
     EXPECT_TRUE(first->visibleInTree());
     drive("set EnemyState.当前关卡 \"无尽沙海（5级）\"\nframes 1\n");
     EXPECT_FALSE(first->visibleInTree());
+}
+
+}  // namespace
+
+namespace {
+
+// A wrapped text never breaks a name: each soul shop confirmation keeps 兽魂 and the soul's name
+// on one line, and the online notice keeps 经验瓶 whole, whatever its figures.
+TEST_F(Layout, WrappedTextsKeepEveryNameOnOneLine) {
+    start("");
+    // The lines as the label has them drawn: broken by itself, or by the font's wrap.
+    auto lineHolding = [&](const eng::Label& l, const std::string& name) {
+        const int at = l.fittedFontSize(*measure);
+        const bool own = l.breaksOwnLines();
+        for (const std::string& line : text->layout(l.shownLines(*measure, at), at, own ? 0 : l.size.x))
+            if (line.find(name) != std::string::npos) return true;
+        return false;
+    };
+    drive("press 底部按钮/菜单\nframes 1\n");
+    for (const game::SoulOffer& o : game::soulOffers()) {
+        SCOPED_TRACE(o.name);
+        drive(std::string("press 菜单面板/兽魂商城\nframes 1\npress 兽魂商城/") + o.button +
+              "\nframes 1\n");
+        auto* text = tree->root().findAs<eng::Label>("主游戏场景/ui_down/兽魂商城提示小面板/物品功效");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(lineHolding(*text, std::string("兽魂") + o.name)) << text->shownLines(*measure, text->fittedFontSize(*measure));
+        drive("press 兽魂商城提示小面板/close\npress 兽魂商城/close\nframes 1\n");
+    }
+    const std::pair<int64_t, int64_t> news[] = {{3, 30}, {12, 120}, {9999, 99990}, {123456789, 1234567890}};
+    for (const auto& [hours, bottles] : news) {
+        auto notice = game::build上线提示();
+        notice->提示内容 = game::onlineNoticeText(hours, bottles);
+        auto* shown = g->state().Hero.SceneUI->add(std::move(notice));
+        drive("frames 1\n");
+        auto* text = shown->findAs<eng::Label>("提示内容");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(lineHolding(*text, "经验瓶")) << text->shownLines(*measure, text->fittedFontSize(*measure));
+        shown->queueFree();
+        drive("frames 1\n");
+    }
 }
 
 }  // namespace
