@@ -1,5 +1,6 @@
 #include "game/ui/state_tag.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/renderer.h"
@@ -22,7 +23,13 @@ void StateTag::refresh() {
 void StateTag::draw(eng::Renderer& r) {
     refresh();
     if (text.empty()) return;
-    r.fillRect(globalRect(), plate);
+    eng::Rect g = globalRect();
+    if (align == eng::Align::Right) {
+        // A figure at the corner: the plate only as wide as the figure, so the picture shows.
+        const float w = std::min(g.w, r.measureText(text, fittedFontSize(r)).x + 8);
+        g = {g.x + g.w - w, g.y, w, g.h};
+    }
+    r.fillRect(g, plate);
     eng::Label::draw(r);
 }
 

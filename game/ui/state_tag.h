@@ -10,9 +10,10 @@
 
 namespace game {
 
+// Without a source it shows the text it is given; aligned right, its plate is as wide as the text.
 class StateTag : public eng::Label {
 public:
-    StateTag(std::string name, std::function<std::string()> source);
+    StateTag(std::string name, std::function<std::string()> source = nullptr);
     std::function<std::string()> source;
     eng::Color plate = eng::Color::rgb(0x0a0e16, 215);
     void refresh();  // takes the source's text now
