@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gfx/renderer.h"
+#include "game/ui/frame_art.h"
 
 namespace game {
 
@@ -43,16 +44,23 @@ void BadgeDot::onEnter() {
 
 void BadgeDot::draw(eng::Renderer& r) {
     if (!lit || !lit()) return;
-    const eng::Rect g = globalRect();
-    const float c = kSize / 2;
-    // A red disc with a light rim, one row at a time.
-    for (int y = 0; y < int(kSize); ++y) {
-        const float dy = float(y) + 0.5f - c;
-        const float half = std::sqrt(std::max(0.f, c * c - dy * dy));
-        const float inner = std::sqrt(std::max(0.f, (c - 3) * (c - 3) - dy * dy));
-        r.fillRect({std::round(g.x + c - half), g.y + float(y), std::round(2 * half), 1}, eng::Color::rgb(0xfff4d6));
-        if (inner > 0) r.fillRect({std::round(g.x + c - inner), g.y + float(y), std::round(2 * inner), 1}, eng::Color::rgb(0xe8302a));
-    }
+    if (!picture_) picture_ = cachedArt(tree(), "ui/badge-dot", [] {
+        // A red disc with a light rim, its edge softened by coverage.
+        const int n = int(kSize);
+        auto img = std::make_shared<eng::Image>(n, n);
+        const float c = kSize / 2;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+                const float cover = std::clamp(c - d, 0.f, 1.f);
+                if (cover <= 0) continue;
+                eng::Color col = d < c - 3 ? eng::Color::rgb(0xe8302a) : eng::Color::rgb(0xfff4d6);
+                img->set(x, y, col.withAlpha(uint8_t(cover * 255)));
+            }
+        img->touch();
+        return eng::ImagePtr(img);
+    });
+    r.drawImage(*picture_, globalRect());
 }
 
 }  // namespace game

@@ -30,6 +30,9 @@ public:
     void onEnter() override;
     void draw(eng::Renderer& r) override;
     const char* typeName() const override { return "BadgeDot"; }
+
+private:
+    eng::ImagePtr picture_;
 };
 
 }  // namespace game
