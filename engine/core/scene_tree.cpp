@@ -285,6 +285,11 @@ void SceneTree::cancelPress() {
     pressTarget_.reset();
 }
 
+void SceneTree::clearHover() {
+    if (Control* h = hover_.get()) h->hoverChanged(false);
+    hover_.reset();
+}
+
 void SceneTree::dispatch(PointerEvent e) {
     using K = PointerEvent::Kind;
     if (e.kind == K::Down) {

@@ -113,6 +113,8 @@ public:
     Control* controlAt(Vec2 p) const;  // topmost control that takes input there
     // A drag handler calls this so the press under the pointer does not also count as a tap.
     void cancelPress();
+    // ...and this, so what passes under a scrolling finger does not stay lit as if pointed at.
+    void clearHover();
 
     TextEntry* focusedEntry() const;
     void focusEntry(TextEntry* e);

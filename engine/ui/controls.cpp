@@ -51,17 +51,83 @@ Color shade(Color c, float k) {
 
 Label::Label(std::string name, std::string t) : Control(std::move(name)), text(std::move(t)) { mouse = Mouse::Ignore; }
 
+namespace {
+bool hangsAtLineEnd(std::string_view unit) {
+    static constexpr std::string_view closing[] = {"，", "。", "、", "；", "：", "？", "！", "）", "」", "』", "》",
+                                                   ",",  ".",  ";",  ":",  "?",  "!",  ")"};
+    for (std::string_view c : closing)
+        if (unit == c) return true;
+    return false;
+}
+}  // namespace
+
+const std::string& Label::shownLines(Renderer& r, int at) const {
+    if (!breaksOwnLines()) return text;
+    if (brokenText_ != text || brokenWidth_ != size.x) {
+        brokenText_ = text;
+        brokenWidth_ = size.x;
+        broken_.clear();
+    }
+    for (const Broken& b : broken_)
+        if (b.size == at) return b.lines;
+    // Units: a kept word whole, else one character.
+    std::vector<std::string> units;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = 0;
+        for (const std::string& w : keepWhole)
+            if (!w.empty() && text.compare(i, w.size(), w) == 0) len = std::max(len, w.size());
+        if (!len) {
+            unsigned char c = text[i];
+            len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        }
+        units.push_back(text.substr(i, len));
+        i += len;
+    }
+    std::string out, line;
+    auto flush = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!out.empty()) out += '\n';
+        out += line;
+        line.clear();
+    };
+    for (const std::string& u : units) {
+        if (u == "\n") {
+            flush();
+            continue;
+        }
+        if (line.empty() && u == " ") continue;
+        if (line.empty() || hangsAtLineEnd(u) || r.measureText(line + u, at).x <= size.x + 0.5f) {
+            line += u;
+            continue;
+        }
+        // Past the width: at the line's last space when it has one, else before this unit.
+        const size_t space = line.rfind(' ');
+        std::string rest;
+        if (space != std::string::npos && space > 0) {
+            rest = line.substr(space + 1);
+            line.resize(space);
+        }
+        flush();
+        line = rest + (u == " " ? "" : u);
+    }
+    if (!line.empty()) flush();
+    broken_.push_back({at, std::move(out)});
+    return broken_.back().lines;
+}
+
 int Label::fittedFontSize(Renderer& r) const {
     int s = sizeOr(fontSize);
     if (!fit || text.empty() || size.x <= 0) return s;
     const int least = std::min(4, s);
+    const bool own = breaksOwnLines();
+    auto measure = [&](int at) { return own ? r.measureText(shownLines(r, at), at) : r.measureText(text, at, wrap ? size.x : 0); };
     auto fits = [&](int at) {
-        Vec2 m = r.measureText(text, at, wrap ? size.x : 0);
+        Vec2 m = measure(at);
         return m.x <= size.x + 0.5f && (!wrap || m.y <= size.y + 0.5f);
     };
     if (fits(s)) return s;
     // Width is close to proportional to the size: start from that guess, then step down.
-    Vec2 m = r.measureText(text, s, wrap ? size.x : 0);
+    Vec2 m = measure(s);
     int guess = wrap ? s - 1 : int(float(s) * size.x / std::max(1.f, m.x));
     for (int at = std::clamp(guess, least, s - 1); at > least; --at)
         if (fits(at)) return at;
@@ -72,13 +138,15 @@ void Label::draw(Renderer& r) {
     Rect g = globalRect();
     const int at = fittedFontSize(r);
     if (fit) r.pushClip({g.x - 2, g.y - 2, g.w + 4, g.h + 4});  // what still cannot fit stays inside
+    const std::string& shown = shownLines(r, at);
+    const bool wrapHere = wrap && !breaksOwnLines();
     if (outline.a) {
         Rect s = g;
         s.x += 2;
         s.y += 2;
-        drawAligned(r, text, s, at, outline, align, wrap, vcenter);
+        drawAligned(r, shown, s, at, outline, align, wrapHere, vcenter);
     }
-    drawAligned(r, text, g, at, color, align, wrap, vcenter);
+    drawAligned(r, shown, g, at, color, align, wrapHere, vcenter);
     if (fit) r.popClip();
 }
 
@@ -157,21 +225,21 @@ void Button::pointer(const PointerEvent& e) {
 void Button::drawFace(Renderer& r, Color normal) {
     Rect g = globalRect();
     Color c = normal;
-    if (disabled)
+    if (looksDisabled())
         c = theme().buttonDisabled;
     else if (held)
         c = shade(normal, 0.7f);
     else if (hovered)
         c = shade(normal, 1.25f);
     r.fillRect(g, c);
-    r.strokeRect(g, disabled ? theme().textDim : (held ? theme().accent : theme().frame), 2);
+    r.strokeRect(g, held ? theme().accent : (looksDisabled() ? theme().textDim : theme().frame), 2);
 }
 
 void Button::drawCaption(Renderer& r) { drawCaption(r, globalRect()); }
 
 void Button::drawCaption(Renderer& r, Rect g) {
     if (held) g.y += 2;  // the caption sinks with the press
-    drawAligned(r, text, g, sizeOr(fontSize), disabled ? theme().textDim : textColor, Align::Center, false, true);
+    drawAligned(r, text, g, sizeOr(fontSize), looksDisabled() ? disabledTextColor : textColor, Align::Center, false, true);
 }
 
 void Button::draw(Renderer& r) {
@@ -186,11 +254,11 @@ ImageButton::ImageButton(std::string name, ImagePtr img) : Button(std::move(name
 void ImageButton::draw(Renderer& r) {
     Rect g = globalRect();
     ImagePtr img = normal;
-    if (disabled && disabledImage) img = disabledImage;
+    if (looksDisabled() && disabledImage) img = disabledImage;
     else if (held && pressedImage) img = pressedImage;
     if (img) {
         Color tint;
-        if (disabled && !disabledImage) tint = {120, 120, 120, 255};
+        if (looksDisabled() && !disabledImage) tint = {120, 120, 120, 255};
         else if (held && !pressedImage) tint = {190, 190, 190, 255};
         else if (hovered) tint = {255, 255, 255, 255};
         Rect d = g;
@@ -286,10 +354,29 @@ Rect SpinBox::plusRect() const {
     return {g.x + g.w - side, g.y, side, g.h};
 }
 
+void SpinBox::stepBy(int end, double times) { setValueByUser(value_ + end * times * (step > 0 ? step : 1)); }
+
 void SpinBox::pointer(const PointerEvent& e) {
-    if (disabled || e.kind != PointerEvent::Kind::Down) return;
-    if (minusRect().contains(e.pos)) setValueByUser(value_ - (step > 0 ? step : 1));
-    else if (plusRect().contains(e.pos)) setValueByUser(value_ + (step > 0 ? step : 1));
+    if (disabled) return;
+    const int end = minusRect().contains(e.pos) ? -1 : plusRect().contains(e.pos) ? 1 : 0;
+    if (e.kind == PointerEvent::Kind::Down) {
+        heldEnd_ = end;
+        heldFor_ = repeats_ = 0;
+        if (end) stepBy(end, 1);
+    } else if (e.kind == PointerEvent::Kind::Up || end != heldEnd_) {
+        heldEnd_ = 0;  // let go, or slid off the end: the repeats stop
+    }
+}
+
+void SpinBox::update(double dt) {
+    if (!heldEnd() || disabled) {
+        heldEnd_ = 0;
+        return;
+    }
+    heldFor_ += dt;
+    // Repeats due by now, counted from the delay, so the rate does not depend on the frame rate.
+    const double due = std::floor(std::max(0.0, heldFor_ - kRepeatDelay) * kRepeatRate);
+    for (; repeats_ < due; repeats_ += 1) stepBy(heldEnd_, heldFor_ >= kFastAfter ? 10 : 1);
 }
 
 std::optional<std::string> SpinBox::shownText() const {
@@ -306,8 +393,8 @@ void SpinBox::draw(Renderer& r) {
     Rect minus = minusRect(), plus = plusRect();
     r.fillRect(g, theme().entry);
     r.strokeRect(g, theme().frame, 2);
-    r.fillRect(minus, held && hovered ? theme().buttonPressed : theme().button);
-    r.fillRect(plus, held && hovered ? theme().buttonPressed : theme().button);
+    r.fillRect(minus, heldEnd() < 0 ? theme().buttonPressed : theme().button);
+    r.fillRect(plus, heldEnd() > 0 ? theme().buttonPressed : theme().button);
     r.strokeRect(minus, theme().frame, 2);
     r.strokeRect(plus, theme().frame, 2);
     int fs = fontSize > 0 ? fontSize : std::max(14, int(g.h * 0.5f));

@@ -25,13 +25,28 @@ public:
     // for the longest text the game puts there; an absurd text shrinks below it rather than spill.
     bool fit = false;
     int minFontSize = 12;
+    // Words a wrapped line never splits (names); with any, the label breaks its own lines, and
+    // prefers to break at a space where the line has one.
+    std::vector<std::string> keepWhole;
 
     // The size the text is drawn at: the font size, or less where `fit` has to shrink it.
     int fittedFontSize(Renderer& r) const;
+    // The text as drawn at that size: with its breaks put in when the label breaks its own lines.
+    const std::string& shownLines(Renderer& r, int size) const;
+    bool breaksOwnLines() const { return wrap && !keepWhole.empty(); }  // and draws them unwrapped
 
     const char* typeName() const override { return "Label"; }
     std::optional<std::string> shownText() const override { return text; }
     void draw(Renderer& r) override;
+
+private:
+    struct Broken {
+        int size;
+        std::string lines;
+    };
+    mutable std::string brokenText_;
+    mutable float brokenWidth_ = -1;
+    mutable std::vector<Broken> broken_;  // by size, for brokenText_ at brokenWidth_
 };
 
 class ImageRect : public Control {
@@ -82,6 +97,11 @@ public:
     std::string text;
     int fontSize = 0;
     Color textColor = theme().text;
+    // Looks spent (the disabled face) yet still takes presses: for a control whose press only
+    // says why it does nothing more.
+    bool dimmed = false;
+    bool looksDisabled() const { return disabled || dimmed; }
+    Color disabledTextColor = theme().textDim;  // the caption on that face
     Signal<> pressed;
 
     bool pressable() const override { return true; }
@@ -147,18 +167,28 @@ public:
     void draw(Renderer& r) override;
 };
 
+// A finger held on an end keeps stepping: after kRepeatDelay, kRepeatRate steps a second, and
+// after kFastAfter of holding, ten at a time.
 class SpinBox : public Range {
 public:
+    static constexpr double kRepeatDelay = 0.4, kRepeatRate = 12, kFastAfter = 2.0;
     explicit SpinBox(std::string name = "SpinBox", Vec2 size = {220, 56});
     std::string suffix;
     int fontSize = 0;  // 0: half the box's height
     void pointer(const PointerEvent& e) override;  // taps on the − and + ends
+    void update(double dt) override;               // the held end's repeats
+    int heldEnd() const { return held ? heldEnd_ : 0; }  // −1, +1, or 0 when no end is held
     // The − and + ends: squares as tall as the box, at most a quarter of its width each.
     Rect minusRect() const;
     Rect plusRect() const;
     const char* typeName() const override { return "SpinBox"; }
     std::optional<std::string> shownText() const override;
     void draw(Renderer& r) override;
+
+private:
+    void stepBy(int end, double times);
+    int heldEnd_ = 0;
+    double heldFor_ = 0, repeats_ = 0;
 };
 
 class TextEntry : public Control {

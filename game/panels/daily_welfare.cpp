@@ -86,6 +86,39 @@ void DailyReset::create_timer_and_save() { commitFiles(folder_, {dayEntry(today(
 
 void DailyReset::reset_num() { commitFiles(folder_, {claimsEntry(0)}); }
 
+// --- The dot of an open claim ------------------------------------------------------------------
+
+std::unique_ptr<BadgeDot> makeWelfareDot(GameState& state) {
+    struct Watch {
+        uint64_t seen = ~uint64_t(0);
+        int day = -1;
+        bool open = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    auto dot = std::make_unique<BadgeDot>("福利可领", nullptr);
+    BadgeDot* self = dot.get();
+    dot->lit = [self, watch, &state] {
+        eng::SceneTree* t = self->tree();
+        AutoSave* a = t ? findAutoSave(*t) : nullptr;
+        if (!a) return false;
+        SaveFolder& folder = a->folder();
+        const int day = t->clock().localDate().day;
+        // The files are read again only when a commit or a new day may have changed the answer.
+        if (folder.generation() == watch->seen && day == watch->day) return watch->open;
+        watch->seen = folder.generation();
+        watch->day = day;
+        eng::SettingsFile f;
+        const bool sameDay = folder.load(kResetDayFile, f) && wholeNumber(f, "timerfile", "timer") == int64_t(day);
+        eng::SettingsFile c;
+        const int64_t num = folder.load(kClaimsFile, c) ? wholeNumber(c, "datanum", "num").value_or(0) : 0;
+        const int64_t limit = state.HeroData.开通会员 ? DailyWelfarePanel::kMemberLimit : DailyWelfarePanel::kLimit;
+        // A new day's counter starts again when the panel opens.
+        watch->open = !sameDay || num < limit;
+        return watch->open;
+    };
+    return dot;
+}
+
 // --- The panel ----------------------------------------------------------------------------------
 
 DailyWelfarePanel::DailyWelfarePanel(GameState& state, SaveFolder* folder, Store* store)
@@ -133,6 +166,7 @@ void DailyWelfarePanel::refresh() {
 void DailyWelfarePanel::update(double) {
     refresh();
     if (次数) 次数->text = "每日福利 " + std::to_string(num) + "/" + std::to_string(limit());
+    if (领取) 领取->dimmed = num >= limit();
 }
 
 void DailyWelfarePanel::_on_领取_pressed() {

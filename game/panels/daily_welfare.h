@@ -10,6 +10,7 @@
 #include "engine/ui/controls.h"
 #include "game/save/save_folder.h"
 #include "game/state/game_state.h"
+#include "game/ui/state_tag.h"
 
 namespace game {
 
@@ -77,5 +78,8 @@ private:
 
 // The panel, laid out centred on the 720×1280 screen.
 std::unique_ptr<DailyWelfarePanel> build每日福利(GameState& state, SaveFolder* folder = nullptr, Store* store = nullptr);
+
+// The red dot of 菜单 and 每日福利: lit while a claim of the day is still to be made.
+std::unique_ptr<BadgeDot> makeWelfareDot(GameState& state);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/panels/hero_panel.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/state_tag.h"
 #include "game/ui/ui_root.h"
 
 namespace game {
@@ -40,6 +41,11 @@ CellLooks cellLooks(eng::ImageStore& store) {
 }  // namespace
 
 void prepareHeroBagArt(eng::ImageStore& store) { cellLooks(store); }
+
+std::string heroCellTag(const GameState& state, size_t cell) {
+    const std::vector<Icon>& owned = state.HeroLattice.GetHeroIcon;
+    return cell < owned.size() && contains(state.UpHero.ImageIcon, owned[cell]) ? "已上阵" : "";
+}
 
 // --- The grid -----------------------------------------------------------------------------------
 
@@ -135,6 +141,9 @@ std::unique_ptr<eng::Node> build英雄背包格子(GameState& state) {
         auto* glow = picture->make<eng::AnimatedSprite>("glow");
         glow->position = {picture->size.x / 2, picture->size.y / 2};
         glow->visible = false;
+        const size_t at = size_t(i);
+        cell->add(std::make_unique<StateTag>("状态", [&state, at] { return heroCellTag(state, at); }))
+            ->setRect({kPictureInset + 1, kCellSize - kPictureInset - 25, kCellSize - 2 * kPictureInset - 2, 24});
     }
     return grid;
 }

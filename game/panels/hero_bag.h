@@ -55,5 +55,7 @@ private:
 std::unique_ptr<eng::Node> build英雄背包格子(GameState& state);
 // The cells' pictures, made into the store ahead of the grid.
 void prepareHeroBagArt(eng::ImageStore& store);
+// What the tag of a hero bag cell reads: 已上阵 while the hero in it is deployed, else nothing.
+std::string heroCellTag(const GameState& state, size_t cell);
 
 }  // namespace game

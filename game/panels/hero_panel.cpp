@@ -9,6 +9,7 @@
 #include "game/art/ui.h"
 #include "game/battle/hero_looks.h"
 #include "game/panels/settings_panels.h"
+#include "game/battle/bonds.h"
 #include "game/stages/deploy.h"
 #include "game/ui/screen_layout.h"
 
@@ -48,6 +49,7 @@ void dressButton(eng::Button* b, eng::ImageStore& store, Face face) {
     img->normal = look(art::ButtonState::Normal, "normal");
     img->pressedImage = look(art::ButtonState::Pressed, "pressed");
     img->disabledImage = look(art::ButtonState::Disabled, "disabled");
+    img->disabledTextColor = kOnGreyFace;
 }
 
 // A full-panel picture drawn first, under everything the panel holds.
@@ -165,6 +167,7 @@ void HeroPanel::fixedUpdate(double) {
 }
 
 void HeroPanel::显示按钮状态() {
+    if (up) up->dimmed = heroDeployed(state_, int(Code));
     const Record* r = shownRecord();
     const bool atCap = r && r->num("Lv") == r->num("MaxLV");
     if (锁定淬炼) 锁定淬炼->visible = atCap;
@@ -181,6 +184,10 @@ void HeroPanel::显示按钮状态() {
         for (const auto& [code, p] : 价格)
             if (code == key) caption += p;
         锤炼Label->text = caption;
+        // Grey while the purse is short: the press still says so.
+        const std::optional<int64_t> p = price();
+        if (洗练属性) 洗练属性->dimmed = p && state_.HeroData.金石 < *p;
+        锤炼Label->color = 洗练属性 && 洗练属性->dimmed ? kOnGreyFace : eng::theme().text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/state/item_catalogue.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/state_tag.h"
 #include "game/ui/ui_root.h"
 
 namespace game {
@@ -165,13 +166,12 @@ std::unique_ptr<eng::Node> build物品背包格子(GameState& state) {
         slot->size = {kSlotSize, kSlotSize};
         auto* icon = slot->make<eng::ImageRect>("图标");
         icon->setRect({kIconInset, kIconInset, kSlotSize - 2 * kIconInset, kSlotSize - 2 * kIconInset});
-        auto* count = icon->make<eng::Label>("数量");
-        // As wide as the slot, so a long count keeps a readable size.
-        count->setRect({-kIconInset + 2, icon->size.y - 30, kSlotSize - 6, 30});
+        // Inside the gold frame, on a plate of its own: six digits keep their full size.
+        auto* count = icon->add(std::make_unique<StateTag>("数量"));
+        count->setRect({-4, icon->size.y - 26, icon->size.x + 4, 24});
+        count->minFontSize = 12;  // twelve digits still read; six keep the full size
         count->align = eng::Align::Right;
-        count->fontSize = 22;
         count->outline = eng::Color::rgb(0x000000, 200);
-        count->fit = true;
         count->visible = false;
     }
     // Last, so it is drawn over the empty slots.

@@ -126,6 +126,10 @@ void PurchasePage::刷新() {
     总价格 = 购买数量 * *o->price;
     if (花费显示) 花费显示->text = std::string("购买需要花费") + currencyName(o->currency) + "数量:" + std::to_string(总价格);
     if (物品名字) 物品名字->text = itemName() + " * " + std::to_string(购买数量);
+    // Short of the total: the cost reads red and 购买 greys, and its press still says so.
+    const bool short_ = state_.HeroData.currency(o->currency) < 总价格;
+    if (花费显示) 花费显示->color = short_ ? kShortPrice : eng::theme().text;
+    if (购买) 购买->dimmed = short_;
 }
 
 void PurchasePage::onEnter() {
@@ -161,6 +165,14 @@ void PurchasePage::_on_购买_pressed() {
     state_.CreateTips.创建提示框(ui, "购买 成功");
 }
 
+void PurchasePage::_on_最大_pressed() {
+    const ItemOffer* o = offer();
+    if (!o || !数量) return;
+    // As many as the purse pays for, at least one (whose 购买 then says what is short).
+    const int64_t most = std::clamp<int64_t>(state_.HeroData.currency(o->currency) / *o->price, 1, kMaxQuantity);
+    数量->setValueByUser(double(most));
+}
+
 std::unique_ptr<PurchasePage> build购买物品第二页(GameState& state, int index) {
     using namespace shop_look;
     auto page = std::make_unique<PurchasePage>(state);
@@ -178,10 +190,11 @@ std::unique_ptr<PurchasePage> build购买物品第二页(GameState& state, int i
     p.花费显示 = label(p, "花费显示", {20, 300, 520, 46}, 28);
     p.花费显示->fit = true;
 
-    label(p, "数量标签", {24, 358, 92, kTouch}, 30)->text = "数量";
+    label(p, "数量标签", {22, 358, 72, kTouch}, 30)->text = "数量";
     // The − and + ends are 88 px squares: the box is four of them wide.
     p.数量 = p.make<eng::SpinBox>("数量", eng::Vec2{4 * kTouch, kTouch});
-    p.数量->position = {116, 358};
+    p.数量->position = {94, 358};
+    p.最大 = button(p, "最大", "最大", {454, 358, kTouch, kTouch}, 28, kClose);
     p.数量->fontSize = 34;
     p.数量->minValue = 0;  // 0 can be entered and keeps the last quantity
     p.数量->maxValue = double(PurchasePage::kMaxQuantity);
@@ -194,6 +207,7 @@ std::unique_ptr<PurchasePage> build购买物品第二页(GameState& state, int i
     p.数量->valueChanged.connect(self->life(), [self](double v) { self->_on_数量_value_changed(v); });
     p.购买->pressed.connect(self->life(), [self] { self->_on_购买_pressed(); });
     p.close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });
+    p.最大->pressed.connect(self->life(), [self] { self->_on_最大_pressed(); });
     return page;
 }
 
@@ -275,6 +289,7 @@ std::unique_ptr<ItemShop> build物品商城(GameState& state) {
         price->fit = true;
         price->text = o.price ? std::to_string(*o.price) + currencyName(o.currency) : "暂不出售";
         price->color = o.price ? eng::theme().accent : eng::theme().textDim;
+        b->dimmed = !o.price;  // the press still says it cannot be bought
     }
     s.表格容器->layout();
     auto* hint = label(s, "提示", {0, 670, 620, 44}, 24);

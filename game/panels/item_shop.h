@@ -49,6 +49,7 @@ public:
     eng::SpinBox* 数量 = nullptr;
     eng::Button* 购买 = nullptr;
     eng::Button* close = nullptr;
+    eng::Button* 最大 = nullptr;  // the quantity the purse pays for, in one press
 
     // The item's name: its information record's Name, else the price table's.
     std::string itemName() const;
@@ -58,6 +59,7 @@ public:
     void _on_数量_value_changed(double value);
     void _on_购买_pressed();
     void _on_close_pressed() { queueFree(); }
+    void _on_最大_pressed();
 
     const char* typeName() const override { return "购买物品第二页"; }
     void onEnter() override;

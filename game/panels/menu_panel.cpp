@@ -90,6 +90,7 @@ std::unique_ptr<MenuPanel> build菜单面板(GameState& state, PanelFactories pa
         b->position = {left + float(i % 2) * (kButton.x + 20), kBox.y + 104 + float(i / 2) * 100};
         b->fontSize = 30;
         b->pressed.connect(self->life(), [self, name] { self->打开(name); });
+        if (name == "每日福利") b->add(makeWelfareDot(state));
     }
 
     auto* close = addCloseButton(*menu, kBox.w);

@@ -76,6 +76,7 @@ std::unique_ptr<OnlineNotice> build上线提示() {
     n.label->setRect({40, 110, kSize.x - 80, 180});
     n.label->fontSize = 32;
     n.label->wrap = true;
+    n.label->keepWhole = {"经验瓶"};  // a name never breaks across lines
     n.label->align = eng::Align::Center;
     OnlineNotice* self = &n;
     n.close->pressed.connect(self->life(), [self] { self->_on_close_pressed(); });

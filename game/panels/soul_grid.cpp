@@ -9,6 +9,7 @@
 #include "game/state/amount.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/state_tag.h"
 #include "game/ui/ui_root.h"
 
 namespace game {
@@ -48,6 +49,18 @@ bool soulGlows(int soulIndex) {
         case 5: case 7: case 9: case 11: case 16: case 17: case 18: return true;
         default: return false;
     }
+}
+
+SoulCellTags soulCellTags(const GameState& state, size_t cell) {
+    const ShouhunGlobal& souls = state.Shouhundata;
+    const std::vector<Icon>& owned = souls.ImageIcon;
+    if (cell >= owned.size()) return {};
+    const int index = souls.soulIndex(owned[cell]);
+    if (index < 0) return {};
+    SoulCellTags tags;
+    if (const int64_t n = souls.souls[size_t(index)].星等; n > 0) tags.stars = "★" + std::to_string(n);
+    if (contains(souls.已上架的兽魂, owned[cell])) tags.enchanted = "已附魔";
+    return tags;
 }
 
 // --- The soul grid ------------------------------------------------------------------------------
@@ -165,6 +178,12 @@ std::unique_ptr<eng::Node> build兽魂(GameState& state) {
         auto* anim = icon->make<eng::AnimatedSprite>("帧动画");
         anim->position = {icon->size.x / 2, icon->size.y / 2};
         anim->visible = false;
+        const size_t at = size_t(i);
+        auto* stars = slot->add(std::make_unique<StateTag>("星等", [&state, at] { return soulCellTags(state, at).stars; }));
+        stars->setRect({kIconInset + 1, kIconInset + 1, 40, 24});
+        stars->color = eng::Color::rgb(0xffd860);
+        slot->add(std::make_unique<StateTag>("附魔", [&state, at] { return soulCellTags(state, at).enchanted; }))
+            ->setRect({kIconInset + 1, kCellSize - kIconInset - 25, kCellSize - 2 * kIconInset - 2, 24});
     }
     // Last, so it is drawn over the empty slots.
     grid->emptyHint_ = grid->make<HintPlate>("空兽魂提示", "还没有兽魂：使用兽魂书，或去兽魂商城购买",

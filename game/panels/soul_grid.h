@@ -93,4 +93,11 @@ std::unique_ptr<eng::Node> build查看兽魂(GameState& state);
 // The soul cells' pictures and the clear button's faces, made into the store ahead of them.
 void prepareSoulGridArt(eng::ImageStore& store);
 
+// What the tags of a soul cell read: its stars (★ and the count, once it has one) and 已附魔
+// while it is enchanted; empty for a cell with no soul.
+struct SoulCellTags {
+    std::string stars, enchanted;
+};
+SoulCellTags soulCellTags(const GameState& state, size_t cell);
+
 }  // namespace game

@@ -5,9 +5,11 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/art/ui.h"
+#include "game/battle/bonds.h"
 #include "game/panels/settings_panels.h"
 #include "game/panels/soul_looks.h"
 #include "game/state/amount.h"
+#include "game/ui/currency_icon.h"
 #include "game/ui/frame_art.h"
 #include "game/ui/screen_layout.h"
 
@@ -68,7 +70,17 @@ void SoulPanel::显示兽魂升星的价格还有按钮() {
     if (升星) 升星->visible = true;
     const ShouhunGlobal::Soul& s = souls.souls[size_t(Code)];
     const std::optional<int64_t> price = souls.nextPrice(Code);
-    if (升星的label) 升星的label->text = s.星等 < s.最大星等 && price ? "升星" + std::to_string(*price) : "满星";
+    const bool full = !(s.星等 < s.最大星等 && price);
+    if (升星的label) {
+        升星的label->text = full ? "满星" : "升星" + std::to_string(*price);
+    }
+    // Grey when spent or while the purse is short; the press still says which.
+    const bool short_ = !full && state_.HeroData.currency(ShouhunGlobal::currency(Code)) < *price;
+    if (升星) 升星->dimmed = full || short_;
+    if (eng::Node* icon = 升星 ? 升星->child("货币图标") : nullptr) icon->visible = !full;
+    if (升星的label) 升星的label->setRect(full ? eng::Rect{8, 0, 244, 88} : eng::Rect{58, 0, 190, 88});
+    if (升星的label) 升星的label->color = full || short_ ? kOnGreyFace : eng::theme().text;
+    if (附魔) 附魔->dimmed = soulEnchanted(state_, int(Code));
     if (星级) {
         std::string stars;
         for (int64_t i = 0; i < s.最大星等; ++i) stars += i < s.星等 ? "★" : "☆";
@@ -178,7 +190,9 @@ std::unique_ptr<SoulPanel> buildSoulPanel(GameState& state, int soulIndex) {
 
     p.升星 = p.add(std::make_unique<ArtButton>("升星", "", eng::Vec2{260, 92}, eng::Color::rgb(0xb8342c)));
     p.升星->position = {40, 690};
-    p.升星的label = label(*p.升星, "升星的label", {8, 0, 244, 88}, 32);
+    // The price names its currency by its picture, before the figure.
+    if (soulIndex >= 0 && soulIndex < ShouhunGlobal::kSoulCount) p.升星->add(makeCurrencyIcon(ShouhunGlobal::currency(soulIndex)))->setRect({18, 26, 40, 40});
+    p.升星的label = label(*p.升星, "升星的label", {58, 0, 190, 88}, 32);
     p.升星的label->align = eng::Align::Center;
     p.升星的label->fit = true;
     p.附魔 = p.add(std::make_unique<ArtButton>("附魔", "附魔", eng::Vec2{260, 92}, eng::Color::rgb(0x6a3a9c)));

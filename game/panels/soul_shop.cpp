@@ -60,6 +60,13 @@ void SoulShopConfirm::显示() {
     const size_t c = size_t(code);
     if (title && c < 兽魂名字.size()) title->text = 兽魂名字[c];
     if (物品功效 && c < 兽魂介绍.size()) 物品功效->text = 兽魂介绍[c];
+    // Grey while the purse is short or the soul is already owned; the press still says which.
+    if (const SoulOffer* o = offer(); o && 购买) {
+        const ShouhunGlobal& souls = state_.Shouhundata;
+        const bool owned = size_t(o->soulIndex) < souls.图标源文件.size() &&
+                           contains(souls.ImageIcon, souls.图标源文件[size_t(o->soulIndex)]);
+        购买->dimmed = owned || state_.HeroData.currency(o->currency) < o->price;
+    }
 }
 
 void SoulShopConfirm::onEnter() {
@@ -111,6 +118,8 @@ std::unique_ptr<SoulShopConfirm> build兽魂商城提示小面板(GameState& sta
     p.物品功效 = label(p, "物品功效", {30, 220, 440, 96}, 28);
     p.物品功效->wrap = true;
     p.物品功效->fit = true;
+    // The soul's name stays on one line.
+    if (code >= 0 && size_t(code) < soulOffers().size()) p.物品功效->keepWhole = {std::string("兽魂") + soulOffers()[size_t(code)].name};
     p.购买 = button(p, "购买", "购买", {30, 328, 210, kTouch}, 34, kBuy);
     p.close = button(p, "close", "关闭", {260, 328, 210, kTouch}, 34, kClose);
     SoulShopConfirm* self = panel.get();

@@ -1,5 +1,7 @@
 #include "game/shell/bottom_bar.h"
 
+#include "game/panels/daily_welfare.h"
+
 #include "game/panels/gift_codes.h"
 #include "game/panels/settings_panels.h"
 #include "game/ui/frame_art.h"
@@ -56,7 +58,11 @@ PanelFactories bottomBarFactories(GameState& state) {
     };
 }
 
-std::unique_ptr<BottomBar> build底部按钮(GameState& state) { return build底部按钮(bottomBarFactories(state)); }
+std::unique_ptr<BottomBar> build底部按钮(GameState& state) {
+    auto bar = build底部按钮(bottomBarFactories(state));
+    if (eng::Node* menu = bar->child("菜单")) menu->add(makeWelfareDot(state));  // 每日福利 is behind it
+    return bar;
+}
 
 void prepareBottomBarArt(eng::ImageStore& store) {
     framedPanelArt(store, int(kBarSize.x), int(kBarSize.y), kBarBase);

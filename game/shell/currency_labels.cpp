@@ -1,7 +1,7 @@
 #include "game/shell/currency_labels.h"
 
-#include "game/art/icons.h"
 #include "game/art/ui.h"
+#include "game/ui/currency_icon.h"
 #include "game/ui/frame_art.h"
 
 namespace game {
@@ -20,27 +20,13 @@ constexpr eng::Color kPillBase = eng::Color::rgb(0x1a2234);
 constexpr const char* kPillKey = "frame/pill:340x50";
 eng::ImagePtr makePill() { return art::makePanel(int(kPillSize.x), int(kPillSize.y), kPillBase, kGoldTrim); }
 
-struct CurrencyLook {
-    const char* iconKey;
-    art::IconRecipe icon;
-};
-CurrencyLook ruby() { return {"frame/icon/ruby", art::itemIcon(art::ItemShape::Gem, eng::Color::rgb(0xe0304a))}; }
-CurrencyLook gold() { return {"frame/icon/gold", art::itemIcon(art::ItemShape::Ingot, eng::Color::rgb(0xf0c040))}; }
-
-std::function<eng::ImagePtr()> iconMaker(art::IconRecipe icon) {
-    icon.size = 96;
-    icon.background = eng::Color::rgb(0x243050);
-    return [icon] { return art::makeIcon(icon); };
-}
-
 // One pill: a framed backdrop, the currency's icon at its left end, the figure beside it.
-void addPill(eng::Control& bar, const char* pillName, float x, const CurrencyLook& currency,
-             std::unique_ptr<CurrencyLabel> label) {
+void addPill(eng::Control& bar, const char* pillName, float x, Currency currency, std::unique_ptr<CurrencyLabel> label) {
     auto* pill = bar.make<eng::Control>(pillName, kPillSize);
     pill->position = {x, 0};
     pill->mouse = eng::Control::Mouse::Ignore;
     pill->add(std::make_unique<ArtImage>("底框", kPillKey, makePill))->setRect({0, 0, kPillSize.x, kPillSize.y});
-    pill->add(std::make_unique<ArtImage>("图标", currency.iconKey, iconMaker(currency.icon)))->setRect({6, 5, 40, 40});
+    pill->add(makeCurrencyIcon(currency, "图标"))->setRect({6, 5, 40, 40});
     label->setRect({54, 0, kPillSize.x - 66, kPillSize.y});
     label->align = eng::Align::Left;
     label->fontSize = 28;
@@ -57,14 +43,14 @@ std::unique_ptr<eng::Control> build货币栏(GameState& state) {
     auto bar = std::make_unique<eng::Control>("货币栏", eng::Vec2{2 * kPillSize.x + kPillGap, kPillSize.y});
     bar->position = {14, 42};
     bar->mouse = eng::Control::Mouse::Ignore;
-    addPill(*bar, "红宝石栏", 0, ruby(), std::make_unique<CurrencyLabel>("num", state.HeroData.红宝石数量));
-    addPill(*bar, "金石栏", kPillSize.x + kPillGap, gold(), std::make_unique<CurrencyLabel>("num_2", state.HeroData.金石));
+    addPill(*bar, "红宝石栏", 0, Currency::Rubies, std::make_unique<CurrencyLabel>("num", state.HeroData.红宝石数量));
+    addPill(*bar, "金石栏", kPillSize.x + kPillGap, Currency::GoldStones, std::make_unique<CurrencyLabel>("num_2", state.HeroData.金石));
     return bar;
 }
 
 void prepareCurrencyArt(eng::ImageStore& store) {
     cachedArt(store, kPillKey, makePill);
-    for (const CurrencyLook& c : {ruby(), gold()}) cachedArt(store, c.iconKey, iconMaker(c.icon));
+    prepareCurrencyIcons(store);
 }
 
 }  // namespace game

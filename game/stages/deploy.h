@@ -3,10 +3,9 @@
 // home stage, only while a slot is free, and only once per hero in play. Every outcome is a toast
 // on SceneUI of Hero.
 #include "game/state/game_state.h"
+#include "game/state/stage_table.h"
 
 namespace game {
-
-inline constexpr const char* kHomeStage = "起源之地";
 
 enum class DeployOutcome {
     Deployed,

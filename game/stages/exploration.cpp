@@ -11,6 +11,7 @@
 #include "game/stages/stage_menu.h"
 #include "game/state/game_state.h"
 #include "game/state/stage_table.h"
+#include "game/ui/frame_art.h"
 #include "game/ui/scene_veil.h"
 #include "game/ui/screen_layout.h"
 
@@ -52,7 +53,7 @@ private:
 void drawStageButtonFace(eng::Renderer& r, const eng::Button& b, eng::Color face) {
     const eng::Rect g = b.globalRect();
     const art::ButtonState state =
-        b.disabled ? art::ButtonState::Disabled : (b.held ? art::ButtonState::Pressed : art::ButtonState::Normal);
+        b.looksDisabled() ? art::ButtonState::Disabled : (b.held ? art::ButtonState::Pressed : art::ButtonState::Normal);
     const int w = static_cast<int>(g.w), h = static_cast<int>(g.h);
     const std::string key = "stages/button/" + std::to_string(w) + "x" + std::to_string(h) + "/" +
                             std::to_string(face.r) + "," + std::to_string(face.g) + "," + std::to_string(face.b) + "/" +
@@ -146,8 +147,14 @@ std::unique_ptr<StopExploringPanel> make停止探索面板(GameState& state) {
 StopExploringButton::StopExploringButton(GameState& state) : eng::Button("停止探索", "停止探索"), state_(state) {
     停止探索面板 = [&state] { return make停止探索面板(state); };
     pressed.connect(life(), [this] { _on_pressed(); });
+    disabledTextColor = kOnGreyFace;
     fields().add("UI", [this] { return pathOrNull(layerFor(UI, state_, *this)); });  // where its panel lands
     fields().add("Nodes", [this] { return pathOrNull(Nodes.get()); });
+}
+
+void StopExploringButton::update(double) {
+    // Grey at home, where there is nothing to stop; the press still asks, as it always has.
+    dimmed = state_.EnemyState.当前关卡 == kHomeStage;
 }
 
 void StopExploringButton::draw(eng::Renderer& r) {

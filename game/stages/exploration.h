@@ -69,6 +69,7 @@ public:
     void CreatePanel();
 
     const char* typeName() const override { return "停止探索"; }
+    void update(double) override;
     void draw(eng::Renderer& r) override;
 
 private:

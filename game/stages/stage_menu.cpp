@@ -6,6 +6,7 @@
 #include "game/stages/spawner.h"
 #include "game/state/game_state.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/state_tag.h"
 
 namespace game {
 
@@ -32,6 +33,10 @@ void StageMenu::registerFields() {
 void StageMenu::onEnter() {
     add_items.connect(life(), [this](const std::string& name) { add_item(name); });
     for (const std::string& name : state_.EnemyState.关卡信息) addItem(name);
+    // Stages held at the start of the session are not news.
+    if (state_.seen.stages == 0) state_.seen.stages = items.size();
+    if (!child("新关卡"))
+        add(std::make_unique<BadgeDot>("新关卡", [this] { return items.size() > state_.seen.stages; }));
 }
 
 void StageMenu::add_item(const std::string& name) {
@@ -51,6 +56,7 @@ void StageMenu::update(double) {
     // opens with an entry already focused (for keys); that one counts only once the player has
     // moved the focus, so opening and closing the list chooses nothing.
     if (isOpen()) {
+        state_.seen.stages = items.size();  // the list shows what is new
         const int focus = focusedIndex();
         if (!wasOpen_) {
             wasOpen_ = true;

@@ -242,6 +242,11 @@ struct GameState {
     CreateTipsService CreateTips;
     BonusDropService BonusDrop;
 
+    // What the screens have shown the player, for their badges; it lasts the session, not saved.
+    struct Seen {
+        size_t stages = 0;  // entries of the stage list when it was last opened (0: not yet)
+    } seen;
+
     // What the objects do when they enter play, after the start-up load: the soul catalogue lists
     // its current records and Hero fills its roster.
     void enterPlay();

@@ -47,6 +47,7 @@ void DragScrollArea::拖动(const eng::PointerEvent& e) {
             break;
         case K::Up:
             dragging = false;
+            if (tapCancelled_ && tree()) tree()->clearHover();
             break;
         case K::Move: {
             if (!dragging) break;
@@ -60,6 +61,7 @@ void DragScrollArea::拖动(const eng::PointerEvent& e) {
                 tree()->cancelPress();
                 tapCancelled_ = true;
             }
+            if (tapCancelled_ && tree()) tree()->clearHover();
             break;
         }
     }

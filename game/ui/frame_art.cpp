@@ -110,6 +110,7 @@ ArtButton::ArtButton(std::string name, std::string text, eng::Vec2 s, eng::Color
     : eng::ImageButton(std::move(name)), face(face), trim(trim), faceSize(s) {
     this->text = std::move(text);
     size = {std::max(s.x, kTouch), std::max(s.y, kTouch)};
+    disabledTextColor = kOnGreyFace;
 }
 
 eng::Rect ArtButton::faceRect() const {
@@ -127,9 +128,9 @@ void ArtButton::onEnter() {
 void ArtButton::draw(eng::Renderer& r) {
     eng::Rect f = faceRect();
     eng::ImagePtr img = normal;
-    if (disabled && disabledImage) img = disabledImage;
+    if (looksDisabled() && disabledImage) img = disabledImage;
     else if (held && pressedImage) img = pressedImage;
-    if (img) r.drawImage(*img, f);
+    if (img) r.drawImage(*img, held && dimmed ? eng::Rect{f.x + 2, f.y + 2, f.w - 4, f.h - 4} : f);
     if (hovered && !disabled) r.strokeRect(f, eng::theme().accent, 2);
     drawCaption(r, f);
 }

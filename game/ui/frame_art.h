@@ -13,6 +13,10 @@
 namespace game {
 
 inline constexpr eng::Color kGoldTrim = eng::Color::rgb(0xe8c35a);
+// Lettering on a generated face's grey (disabled or spent) look.
+inline constexpr eng::Color kOnGreyFace = eng::Color::rgb(0xececea);
+// A price the purse cannot meet.
+inline constexpr eng::Color kShortPrice = eng::Color::rgb(0xff6a5a);
 
 // The main screen's pictures are made on the picture store's helper while the player signs in,
 // in one job of this name; a picture asked for before it is done waits for it (or makes it, when

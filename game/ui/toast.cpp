@@ -14,16 +14,29 @@ namespace game {
 // --- Toast ---
 
 namespace {
-constexpr float kToastPad = 48;  // room for the plate's ends
+constexpr float kToastPad = 24;  // from the screen's sides to the widest plate
+
+size_t glyphs(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80 && c != ' ') ++n;
+    return n;
+}
 }  // namespace
+
+double Toast::lifeFor(const std::string& text) {
+    return std::clamp(1.0 + 0.15 * double(glyphs(text)), kShortest, kLongest);
+}
 
 Toast::Toast(std::string text) : eng::Label("提示框", std::move(text)) {
     mouse = Mouse::Ignore;  // a passing toast never takes a tap meant for the button under it
 }
 
 void Toast::onEnter() {
-    // The band is a place on the screen, whatever layer or panel the toast was made on.
-    if (eng::Node* p = parent()) position = eng::Vec2{position.x, kToastTop} - eng::Vec2{0, p->globalPosition().y};
+    life_ = lifeFor(text);
+    // The start is a place on the screen, whatever layer or panel the toast was made on.
+    const float top = kStartTop - (size.y - kPlateHeight) / 2;
+    if (eng::Node* p = parent()) position = eng::Vec2{position.x, top} - eng::Vec2{0, p->globalPosition().y};
     if (eng::SceneTree* t = tree()) t->report("toast", text);
 }
 
@@ -31,36 +44,68 @@ void Toast::update(double dt) {
     if (finished_) return;
     position.y -= kRiseSpeed * static_cast<float>(dt);
     elapsed_ += dt;
-    double fade = std::clamp((elapsed_ - kFadeFrom) / (kDuration - kFadeFrom), 0.0, 1.0);
-    auto alpha = static_cast<uint8_t>((1.0 - fade) * 255.0 + 0.5);
-    color = color.withAlpha(alpha);
-    outline = outline.withAlpha(static_cast<uint8_t>(alpha * 0.8));
-    if (elapsed_ >= kDuration - 1e-9) {
+    if (elapsed_ >= life_ - 1e-9) {
         finished_ = true;
         queueFree();
     }
 }
 
-void Toast::draw(eng::Renderer& r) {
+float Toast::naturalTop() const { return globalRect().y + (size.y - kPlateHeight) / 2; }
+
+float Toast::stackedTop() const {
+    // Newest first: each older plate keeps a pitch above the one made after it.
+    const eng::Node* p = parent();
+    if (!p) return naturalTop();
+    const auto& kids = p->children();
+    float top = 1e9f;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* t = dynamic_cast<const Toast*>(it->get());
+        if (!t || t->finished_ || t->isQueuedForRemoval()) {
+            if (it->get() == this) break;
+            continue;
+        }
+        top = std::min(t->naturalTop(), top - kPitch);
+        if (t == this) break;
+    }
+    return top;
+}
+
+float Toast::shownAlpha() const {
+    double in = kFadeIn > 0 ? elapsed_ / kFadeIn : 1;
+    double out = (life_ - elapsed_) / kFadeOut;
+    double high = (stackedTop() - kFadeTop) / kFadeBand;
+    return static_cast<float>(std::clamp(std::min({in, out, high}), 0.0, 1.0));
+}
+
+eng::Rect Toast::plateRect(eng::Renderer& r) const {
     eng::Rect g = globalRect();
     eng::Vec2 m = r.measureText(text, fittedFontSize(r));
-    const float padX = 28, padY = 10;
-    eng::Rect plate{g.x + (g.w - m.x) / 2 - padX, g.y + (g.h - m.y) / 2 - padY, m.x + 2 * padX, m.y + 2 * padY};
-    uint8_t a = color.a;
-    r.fillRect(plate, eng::Color::rgb(0x0c1018, static_cast<uint8_t>(a * 0.85)));
-    r.strokeRect(plate, eng::theme().frame.withAlpha(static_cast<uint8_t>(a * 0.9)), 2);
-    eng::Label::draw(r);
+    const float w = std::min(g.w, m.x + 56);
+    return {g.x + (g.w - w) / 2, stackedTop(), w, kPlateHeight};
+}
+
+void Toast::draw(eng::Renderer& r) {
+    const float a = shownAlpha();
+    if (a <= 0) return;
+    eng::Rect plate = plateRect(r);
+    r.fillRect(plate, eng::Color::rgb(0x0c1018, static_cast<uint8_t>(a * 225)));
+    r.strokeRect(plate, eng::theme().frame.withAlpha(static_cast<uint8_t>(a * 230)), 2);
+    const int at = fittedFontSize(r);
+    eng::Vec2 m = r.measureText(text, at);
+    eng::Vec2 at0{std::round(plate.x + (plate.w - m.x) / 2), std::round(plate.y + (plate.h - m.y) / 2)};
+    r.drawText(text, at0 + eng::Vec2{2, 2}, at, outline.withAlpha(static_cast<uint8_t>(a * outline.a)));
+    r.drawText(text, at0, at, color.withAlpha(static_cast<uint8_t>(a * 255)));
 }
 
 std::unique_ptr<Toast> makeToast(std::string text) {
     auto t = std::make_unique<Toast>(std::move(text));
-    t->setRect({kToastPad, kToastTop, 720 - 2 * kToastPad, 64});
+    t->setRect({kToastPad, Toast::kStartTop - 4, 720 - 2 * kToastPad, 64});
     t->align = eng::Align::Center;
-    t->fontSize = 32;
+    t->fontSize = 30;
     t->fit = true;  // a long message in smaller type, never past its plate
     t->minFontSize = 16;
     t->color = eng::Color::rgb(0xFFF4D6);
-    t->outline = eng::Color::rgb(0x000000, 204);
+    t->outline = eng::Color::rgb(0x000000, 220);
     return t;
 }
 

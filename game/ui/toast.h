@@ -15,22 +15,42 @@
 
 namespace game {
 
-// 提示框: rises 120 px/s from the toast band at the top of the screen, where no panel lies, fades
-// out, and removes itself when its animation has played once.
+// 提示框: rises 120 px/s through the field from just above the battle log, on a translucent
+// plate, and removes itself when its animation has played once. The animation lasts as long as its
+// text takes to read. Toasts alive at once on one layer stack: each plate is drawn clear above the
+// plates of the toasts made after it, the newest lowest, so a flood stays readable; a plate that
+// would reach the row of 探索 and 停止探索 fades out before it gets there, so the controls and the
+// currencies above the field are never covered.
 class Toast : public eng::Label {
 public:
-    static constexpr float kRiseSpeed = 120;     // px per second of frame time
-    static constexpr double kDuration = 1.2;     // the whole animation
-    static constexpr double kFadeFrom = 0.6;     // opaque until then, then fades to nothing
+    static constexpr float kRiseSpeed = 120;   // px per second of frame time
+    static constexpr float kStartTop = 700;    // the plate's top when it is made, on the canvas
+    static constexpr float kPlateHeight = 56;
+    static constexpr float kPitch = 62;        // from one stacked plate to the next
+    static constexpr float kFadeTop = 196;     // below the 探索 row: a plate is gone by here
+    static constexpr float kFadeBand = 56;     // it fades over this much rise before it
+    static constexpr double kFadeIn = 0.12, kFadeOut = 0.5;
+    static constexpr double kShortest = 2.5, kLongest = 4.2;
+
+    // How long a toast of that text lives: a glance plus a beat per character.
+    static double lifeFor(const std::string& text);
 
     explicit Toast(std::string text = "");
     double elapsed() const { return elapsed_; }
+    double life() const { return life_; }
+    // The plate as drawn now (canvas pixels), lifted above the younger toasts of its layer, and
+    // how opaque it is (0 to 1).
+    eng::Rect plateRect(eng::Renderer& r) const;
+    float shownAlpha() const;
 
     void onEnter() override;
     void update(double dt) override;
-    void draw(eng::Renderer& r) override;  // a dark plate behind the text keeps it readable anywhere
+    void draw(eng::Renderer& r) override;
 
 private:
+    float naturalTop() const;  // the plate's top, unstacked
+    float stackedTop() const;
+    double life_ = kShortest;
     double elapsed_ = 0;
     bool finished_ = false;
 };

@@ -12,7 +12,7 @@ bad() { echo "FAIL: $*"; fail=1; }
 
 # Starts a game reading its script from a fifo on $1 (data folder); the fifo stays open on fd 7.
 start_waiting_game() {
-    rm -f "$work/in"
+    rm -f "$work/in" "$work/game.out"
     mkfifo "$work/in"
     "$game" --headless --data-dir "$1" --seed 1 --clock 1767225600 --script - <"$work/in" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
@@ -33,8 +33,10 @@ sums() { (cd "$1" && find . -type f ! -name canglan.lock | sort | xargs md5sum);
 data=$work/held
 start_waiting_game "$data"
 printf 'frames 40\n' >&7
-sleep 0.3
+# The first game's own writes of those frames are out once the folder stands still.
 before=$(sums "$data")
+n=0
+while sleep 0.3; now=$(sums "$data"); [ "$now" != "$before" ] && [ $n -lt 30 ]; do before=$now; n=$((n + 1)); done
 printf 'frames 1\n' >"$work/one.txt"
 "$game" --headless --data-dir "$data" --script "$work/one.txt" >"$work/second.out" 2>"$work/second.err"
 rc=$?

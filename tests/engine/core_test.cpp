@@ -254,6 +254,49 @@ TEST(RangeTest, ProgressBarKeepsItsValueWithinRangeAndOnItsStep) {
     }
 }
 
+// A held end of a spin box steps once at the press, then repeats after a pause, then ten at a
+// time; only the held end looks pressed, and sliding off the end or letting go stops it.
+TEST_F(TreeTest, SpinBoxHeldEndRepeatsAndOnlyItLooksPressed) {
+    auto* spin = scene->make<SpinBox>("数量", Vec2{352, 88});
+    spin->position = {100, 400};
+    spin->minValue = 1;
+    spin->maxValue = 9999;
+    spin->setValue(1);
+    int changes = 0;
+    spin->valueChanged.connect(spin->life(), [&](double) { ++changes; });
+    auto steps = [&] { return changes; };
+    auto centre = [](Rect r) { return Vec2{r.x + r.w / 2, r.y + r.h / 2}; };
+    auto frames = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) tree.frame();
+    };
+
+    tree.pointerDown(centre(spin->plusRect()));
+    EXPECT_EQ(spin->value(), 2);
+    EXPECT_EQ(spin->heldEnd(), 1) << "the + end, and not the − end, looks pressed";
+    frames(SpinBox::kRepeatDelay);
+    EXPECT_EQ(spin->value(), 2) << "no repeat before the pause is over";
+    frames(1);
+    EXPECT_NEAR(spin->value(), 2 + SpinBox::kRepeatRate, 1);  // a step either way at the frame's edge
+    frames(SpinBox::kFastAfter);  // past kFastAfter: ten a step
+    const double fast = spin->value();
+    frames(0.5);
+    EXPECT_NEAR(spin->value(), fast + 10 * SpinBox::kRepeatRate / 2, 10);
+    tree.pointerUp(centre(spin->plusRect()));
+    EXPECT_EQ(spin->heldEnd(), 0);
+    const double let = spin->value();
+    frames(1);
+    EXPECT_EQ(spin->value(), let) << "let go, it stops";
+    EXPECT_GT(steps(), 12) << "every step is a change the page hears";
+
+    tree.pointerDown(centre(spin->minusRect()));
+    EXPECT_EQ(spin->value(), let - 1);
+    EXPECT_EQ(spin->heldEnd(), -1);
+    tree.pointerMove(centre(spin->plusRect()));  // slid across to the other end
+    frames(2);
+    EXPECT_EQ(spin->value(), let - 1) << "a finger that left its end no longer steps";
+    tree.pointerUp(centre(spin->plusRect()));
+}
+
 TEST(ScrollTest, ScrollPositionStaysWithinZeroAndContentLessView) {
     ScrollArea area("area", {300, 400});
     auto* content = area.make<Control>("content", Vec2{300, 1000});

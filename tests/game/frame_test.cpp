@@ -306,6 +306,9 @@ TEST_F(Frame, ATapStillPressesTheSlotButADragDoesNot) {
     presses.clear();
     drag(*slot, 0, -60);
     EXPECT_TRUE(presses.empty()) << "a finger that scrolled did not tap";
+    eng::SceneTree::walk(&tree.root(), [](eng::Node* n) {
+        if (auto* c = n->asControl()) EXPECT_FALSE(c->hovered) << n->path() << " stays lit after the scroll";
+    });
     grids()->setScroll({0, 0});
     tap(*slot);
     EXPECT_EQ(presses.size(), 1u) << "the next tap counts again";

@@ -22,6 +22,7 @@
 #include "game/battle/enemy_actor.h"
 #include "game/battle/hero_actor.h"
 #include "game/panels/offline_idle.h"
+#include "game/panels/soul_shop.h"
 #include "game/shell/game.h"
 #include "game/shell/store_commands.h"
 #include "game/ui/frame_art.h"
@@ -177,7 +178,8 @@ std::string misfits(eng::SceneTree& tree, Measure& m, bool readable) {
             if (l->text.empty()) return;
             int at = l->fittedFontSize(m);
             Rect box = l->globalRect();
-            if (!fits(l->text, at, box, l->wrap ? box.w : 0))
+            const bool own = l->breaksOwnLines();
+            if (!fits(l->shownLines(m, at), at, box, l->wrap && !own ? box.w : 0))
                 out.push_back(name + " \"" + l->text + "\" at " + std::to_string(at) + " in " + show(box));
             else if (readable && l->fit && at < l->minFontSize)
                 out.push_back(name + " \"" + l->text + "\" shrinks to " + std::to_string(at));
@@ -212,19 +214,6 @@ std::string misfits(eng::SceneTree& tree, Measure& m, bool readable) {
     std::string all;
     for (const std::string& line : out) all += line + "\n";
     return all;
-}
-
-// Toasts rise through a band at the top; every panel's box starts below it.
-void checkToastBand(eng::SceneTree& tree, const std::string& where) {
-    const float bandBottom = game::kToastTop + 64;
-    const float bandTop = game::kToastTop - game::Toast::kRiseSpeed * float(game::Toast::kDuration);
-    EXPECT_GE(bandTop, 0) << "a toast would rise off the screen";
-    eng::SceneTree::walk(&tree.root(), [&](eng::Node* n) {
-        auto* p = dynamic_cast<eng::Panel*>(n);
-        if (!p || !n->visibleInTree() || p->children().empty()) return;
-        if (!dynamic_cast<const eng::ModalShade*>(p->children().front().get())) return;
-        EXPECT_GE(p->globalRect().y, bandBottom) << where << ": " << p->path() << " reaches into the toast band";
-    });
 }
 
 // --- The walk ------------------------------------------------------------------------------------
@@ -370,7 +359,6 @@ TEST_F(Layout, EveryScreenAndPanelFitsAThumbAndItsTexts) {
         for (const Stop& stop : kWalk) {
             drive(stop.lines);
             checkTouchTargets(*tree, stop.name);
-            checkToastBand(*tree, stop.name);
             const std::string bad = misfits(*tree, *measure, s.readable);
             EXPECT_TRUE(bad.empty()) << stop.name << ":\n" << bad;
             if (stop.name == std::string("探索列表")) {
@@ -402,7 +390,6 @@ TEST_F(Layout, TheOnlineNoticeFitsItsLongestNews) {
     g->state().Hero.SceneUI->add(std::move(notice));
     drive("frames 1\n");
     checkTouchTargets(*tree, "上线提示");
-    checkToastBand(*tree, "上线提示");
     const std::string bad = misfits(*tree, *measure, false);
     EXPECT_TRUE(bad.empty()) << bad;
 }
@@ -452,31 +439,35 @@ TEST_F(Layout, TapsReachEveryEntryEndAndStop) {
     EXPECT_NEAR(slider->value(), (slider->minValue + slider->maxValue) / 2, slider->step);
 }
 
-// A flood of toasts, long ones among them, stays in its band and on the screen: every text inside
-// its plate, every plate above the panels and below the top edge.
-TEST_F(Layout, AFloodOfToastsStaysInItsBand) {
+// A flood of toasts, long ones among them, stays readable: every text inside its plate, no plate
+// over another, and none over the row of 探索 and 停止探索, the currencies above it or the tabs
+// below the field while it can be seen.
+TEST_F(Layout, AFloodOfToastsStaysReadableAndOffTheControls) {
     start("");
     eng::Node* ui = g->state().Hero.SceneUI.get();
     ASSERT_NE(ui, nullptr);
     const std::string texts[] = {"上阵成功", "已经拥有 粉翼雷刃使兽魂 自动转换经验瓶 * 10",
                                  "获得物品：苍岚盟誓书 * 9223372036854775807" + std::string(24, '!')};
+    const float top = game::kExploreRowTop + game::kTouch;
     int seen = 0;
-    for (int f = 0; f < 120; ++f) {
-        if (f < 60) g->state().CreateTips.创建提示框(ui, texts[f % 3]);
+    for (int f = 0; f < 400; ++f) {
+        if (f < 60 && f % 4 == 0) g->state().CreateTips.创建提示框(ui, texts[f / 4 % 3]);
         tree->frame();
+        std::vector<Rect> plates;
         for (const auto& c : ui->children()) {
             auto* t = dynamic_cast<const game::Toast*>(c.get());
-            if (!t || t->isQueuedForRemoval()) continue;
+            if (!t || t->isQueuedForRemoval() || t->shownAlpha() <= 0) continue;
             ++seen;
-            const Rect box = t->globalRect();
-            const int at = t->fittedFontSize(*measure);
-            const Vec2 m = measure->measureText(t->text, at, 0);
-            ASSERT_LE(m.x, box.w + 0.5f) << t->text;
-            const Rect plate{box.x + (box.w - m.x) / 2 - 28, box.y + (box.h - m.y) / 2 - 10, m.x + 56, m.y + 20};
-            ASSERT_TRUE(inside(plate, {0, 0, 720, game::kPanelTop})) << t->text << " " << show(plate);
+            const Rect plate = t->plateRect(*measure);
+            const Vec2 m = measure->measureText(t->text, t->fittedFontSize(*measure), 0);
+            ASSERT_LE(m.x, plate.w + 0.5f) << t->text;
+            ASSERT_LE(m.y, plate.h + 0.5f) << t->text;
+            ASSERT_TRUE(inside(plate, {0, top, 720, game::kTabFrameTop - top})) << t->text << " " << show(plate);
+            for (const Rect& o : plates) ASSERT_FALSE(overlap(plate, o)) << t->text << " " << show(plate);
+            plates.push_back(plate);
         }
     }
-    EXPECT_GT(seen, 60);
+    EXPECT_GT(seen, 15 * 60);
 }
 
 // A menu's panel covers the menu: its box and its close button no longer draw or take taps, so
@@ -740,6 +731,46 @@ TEST_F(Layout, NewPlayersAreToldTheFirstStepAndThatEmptyGridsAreEmpty) {
     EXPECT_NE(first->shownText()->find("「探索」"), std::string::npos);
     drive("set EnemyState.当前关卡 \"无尽沙海（5级）\"\nframes 1\n");
     EXPECT_FALSE(first->visibleInTree());
+}
+
+}  // namespace
+
+namespace {
+
+// A wrapped text never breaks a name: each soul shop confirmation keeps 兽魂 and the soul's name
+// on one line, and the online notice keeps 经验瓶 whole, whatever its figures.
+TEST_F(Layout, WrappedTextsKeepEveryNameOnOneLine) {
+    start("");
+    // The lines as the label has them drawn: broken by itself, or by the font's wrap.
+    auto lineHolding = [&](const eng::Label& l, const std::string& name) {
+        const int at = l.fittedFontSize(*measure);
+        const bool own = l.breaksOwnLines();
+        for (const std::string& line : text->layout(l.shownLines(*measure, at), at, own ? 0 : l.size.x))
+            if (line.find(name) != std::string::npos) return true;
+        return false;
+    };
+    drive("press 底部按钮/菜单\nframes 1\n");
+    for (const game::SoulOffer& o : game::soulOffers()) {
+        SCOPED_TRACE(o.name);
+        drive(std::string("press 菜单面板/兽魂商城\nframes 1\npress 兽魂商城/") + o.button +
+              "\nframes 1\n");
+        auto* text = tree->root().findAs<eng::Label>("主游戏场景/ui_down/兽魂商城提示小面板/物品功效");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(lineHolding(*text, std::string("兽魂") + o.name)) << text->shownLines(*measure, text->fittedFontSize(*measure));
+        drive("press 兽魂商城提示小面板/close\npress 兽魂商城/close\nframes 1\n");
+    }
+    const std::pair<int64_t, int64_t> news[] = {{3, 30}, {12, 120}, {9999, 99990}, {123456789, 1234567890}};
+    for (const auto& [hours, bottles] : news) {
+        auto notice = game::build上线提示();
+        notice->提示内容 = game::onlineNoticeText(hours, bottles);
+        auto* shown = g->state().Hero.SceneUI->add(std::move(notice));
+        drive("frames 1\n");
+        auto* text = shown->findAs<eng::Label>("提示内容");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(lineHolding(*text, "经验瓶")) << text->shownLines(*measure, text->fittedFontSize(*measure));
+        shown->queueFree();
+        drive("frames 1\n");
+    }
 }
 
 }  // namespace

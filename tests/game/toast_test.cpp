@@ -50,11 +50,41 @@ TEST_F(Texts, ToastRisesTogetherAndRemovesItselfWhenItsAnimationEnds) {
     EXPECT_EQ(a->position, b->position);
     EXPECT_EQ(a->mouse, eng::Control::Mouse::Ignore);
 
-    const int animationFrames = static_cast<int>(game::Toast::kDuration * 60 + 0.5);
+    const int animationFrames = static_cast<int>(game::Toast::lifeFor("上阵成功") * 60 + 0.5);
     frames(animationFrames - 31);
     EXPECT_EQ(layer->children().size(), 2u) << "still playing";
     frames(2);
     EXPECT_TRUE(layer->children().empty());
+}
+
+// A toast lives long enough to be read: never under two and a half seconds, a beat longer per
+// character (spaces not counted), and no longer than its rise keeps it inside the field.
+TEST_F(Texts, AToastLivesAsLongAsItsTextTakesToRead) {
+    struct Case {
+        const char* text;
+        double life;
+    };
+    const Case cases[] = {
+        {"上阵成功", 2.5},
+        {"金石不足", 2.5},
+        {"上阵已满，上阵失败", 2.5},
+        {"已经拥有 兽魂天马使者 购买失败", 3.1},
+        {"已经拥有 灵蛇兽魂 自动转换经验瓶 * 10", 3.7},
+        {"兑换成功 获得英雄赛博夜影 血瓶*10 经验瓶*30", 4.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NEAR(game::Toast::lifeFor(c.text), c.life, 1e-9);
+        tips.创建提示框(layer, c.text);
+        const int frames60 = static_cast<int>(c.life * 60 + 0.5);
+        frames(frames60 - 1);
+        ASSERT_EQ(layer->children().size(), 1u) << "still playing";
+        EXPECT_GT(dynamic_cast<game::Toast*>(layer->children()[0].get())->shownAlpha(), 0.f);
+        frames(2);
+        EXPECT_TRUE(layer->children().empty());
+    }
+    // Its plate is gone before its rise would take it over the row of 探索 and 停止探索.
+    EXPECT_GE(game::Toast::kStartTop - game::Toast::kRiseSpeed * game::Toast::kLongest, game::Toast::kFadeTop - 1);
 }
 
 TEST_F(Texts, ToastWithoutAParentIsNotMade) {

@@ -364,14 +364,6 @@ protected:
     std::vector<std::string> faults;
 };
 
-// Faults known and being mended in their own places (item counts moved off the slot's frame, soul
-// names kept whole in the shop's confirmation): each entry is a screen and the start of a fault.
-// An entry that no longer matches anything fails, so the list only shrinks.
-const std::vector<std::string> kBeingMended = {
-    "05-物品 \"",
-    "24-兽魂商城提示小面板 \"是否要花费",
-};
-
 TEST_F(Gallery, EveryScreenKeepsNamesWholeTextsLargeAndReadableAndActorsInTheField) {
     std::vector<Launch> launches = galleryLaunches();
     ASSERT_GE(launches.size(), 3u);
@@ -380,16 +372,7 @@ TEST_F(Gallery, EveryScreenKeepsNamesWholeTextsLargeAndReadableAndActorsInTheFie
         run(l);
     }
     EXPECT_GE(shots, 40);
-    std::vector<std::string> open;
-    std::vector<bool> met(kBeingMended.size(), false);
-    for (const std::string& f : faults) {
-        bool known = false;
-        for (size_t k = 0; k < kBeingMended.size(); ++k)
-            if (f.rfind(kBeingMended[k], 0) == 0) known = met[k] = true;
-        if (!known) open.push_back(f);
-    }
-    for (size_t k = 0; k < kBeingMended.size(); ++k)
-        EXPECT_TRUE(met[k]) << "mended: take \"" << kBeingMended[k] << "\" off the list";
+    const std::vector<std::string>& open = faults;
     std::ostringstream all;
     for (const std::string& f : open) all << "\n  " << f;
     EXPECT_TRUE(open.empty()) << open.size() << " faults:" << all.str();
