@@ -4,7 +4,9 @@
 # there as root with no display. Prints each phase's time and fails when either command fails.
 # Takes a good many minutes (apt and the builds); run it when set-up, dependencies or the web build
 # change. Needs root (debootstrap, chroot, mounts); uncommitted changes are not part of the check.
-#   tools/fresh.sh [--keep]      --keep leaves the new system's folder in place to look inside
+#   tools/fresh.sh [--keep] [--play]
+#   --keep                leaves the new system's folder in place, to look inside
+#   --play                runs ./play.sh alone: what a player's set-up costs
 #   CANGLAN_FRESH_CACHE   where the base system's tarball is kept (default ~/.cache/canglan-fresh);
 #                         later runs start from a copy of it, so delete it to follow Debian's updates
 #   CANGLAN_FRESH_MIRROR  the Debian mirror (default http://deb.debian.org/debian)
@@ -14,11 +16,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 keep=false
-case "${1:-}" in
-    --keep) keep=true ;;
-    "") ;;
-    *) echo "usage: tools/fresh.sh [--keep]" >&2; exit 2 ;;
-esac
+commands=(./test.sh ./play.sh)
+for a in "$@"; do
+    case "$a" in
+        --keep) keep=true ;;
+        --play) commands=(./play.sh) ;;
+        *) echo "usage: tools/fresh.sh [--keep] [--play]" >&2; exit 2 ;;
+    esac
+done
 [ "$(id -u)" -eq 0 ] || { echo "tools/fresh.sh needs root (debootstrap, chroot and mounts)" >&2; exit 2; }
 suite=bookworm
 mirror=${CANGLAN_FRESH_MIRROR:-http://deb.debian.org/debian}
@@ -32,6 +37,7 @@ fi
 
 root=${CANGLAN_FRESH_DIR:-$(mktemp -d /var/tmp/canglan-fresh-XXXXXX)}
 mkdir -p "$root"
+chmod 755 "$root"  # a root folder, readable by apt's own user
 root=$(realpath "$root")
 [ -z "$(ls -A "$root")" ] || { echo "$root is not empty" >&2; exit 2; }
 
@@ -78,6 +84,7 @@ trap 'exit 143' TERM
 if [ -f "$base" ]; then
     begin "base (cached)"
     tar -xpf "$base" --numeric-owner -C "$root"
+    chmod 755 "$root"
     end "from $base"
 else
     begin "base (new)"
@@ -119,17 +126,16 @@ inside() {
     # In the background, so that a signal to this script is handled at once, not after the command.
     "${cpus[@]}" env -i "${env[@]}" chroot "$root" /bin/bash -c "cd /root/canglan && $1" &
     if wait $!; then
-        end passed
+        end "passed, the system now $(du -sxh "$root" | cut -f1)"
     else
         end "FAILED ($?)"
         failed+=("$1")
     fi
 }
-inside ./test.sh
-inside ./play.sh
+for c in "${commands[@]}"; do inside "$c"; done
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "failed on a fresh Debian 12: ${failed[*]}" >&2
     exit 1
 fi
-echo "both commands passed on a fresh Debian 12"
+echo "passed on a fresh Debian 12: ${commands[*]}"
