@@ -7,13 +7,16 @@ game=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
-n=77  # a display number with no X server
-while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+# A display number with no X server: no socket file, nor an abstract one, which a chroot shares with
+# its host.
+n=77
+while [ -e "/tmp/.X11-unix/X$n" ] || grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; do n=$((n + 1)); done
 fail=0
 for display in "" ":$n"; do
     # The demo keeps its saves in a folder of its own under TMPDIR, removed when it ends.
+    # A window found after all would never end: the time limit makes it a failure.
     if ! env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY="$display" TMPDIR="$work" \
-        HOME="$work" "$game" >"$work/out" 2>"$work/err"; then
+        HOME="$work" timeout 60 "$game" >"$work/out" 2>"$work/err"; then
         echo "DISPLAY='$display': exited $?"; fail=1
     fi
     if [ -s "$work/err" ]; then echo "DISPLAY='$display': wrote to stderr:"; cat "$work/err"; fail=1; fi
