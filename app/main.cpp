@@ -287,5 +287,9 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::remove_all(demoDir, ec);
     }
+    if (!inlineScript.empty())
+        std::cout << "That was the demo. To play, run ./play.sh (or build/canglan) in a desktop session with a "
+                     "display;\nor in a browser, on a phone too: tools/setup.sh --web && tools/web.sh serve, and "
+                     "open the address it prints.\n";
     return rc;
 }

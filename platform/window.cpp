@@ -145,6 +145,9 @@ bool displayAvailable() {
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     bool hasX = x11 && *x11, hasWl = wl && *wl;
     if (!hasX && !hasWl) return false;
+    // Only the kind of display named is tried: with a stale DISPLAY and no X server, SDL would go on
+    // to Wayland, whose library complains on stderr about XDG_RUNTIME_DIR before our own line.
+    if (!forced && hasX != hasWl) SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX ? "x11" : "wayland");
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* name = SDL_GetCurrentVideoDriver();
