@@ -2,7 +2,7 @@
 # Builds the whole project with address and undefined-behaviour checks into build-asan and runs
 # every CTest test under them: tools/sanitize.sh [CTEST ARGS...]. Any report fails the run: the
 # first memory error or undefined behaviour stops its test with a stack, and leaks are reported
-# at exit, except those of the system's fontconfig (tools/lsan.supp).
+# at exit, except those that system libraries keep by design: fontconfig, D-Bus (tools/lsan.supp).
 #   CXX          the compiler (default g++; clang++ works too)
 #   CANGLAN_JOBS parallel compiles and tests (default: one per core)
 set -euo pipefail
