@@ -5,10 +5,11 @@
 // screen after 同意, a hero deployed, stage 1 chosen, then battle.
 //
 //   node web/page_bench.mjs --web build-web [--slowdowns 1,4] [--runs 1] [--seconds 5]
-//                           [--driver DIR] [--trace DIR]
+//                           [--driver DIR] [--trace DIR] [--canvas 2d]
 // Busy share is the main thread's task time (CDP Performance.getMetrics TaskDuration) over the
 // wall time of a window; the longest frame is the longest gap between animation frames in the
-// three seconds after the tap on the stage, the first frame included. --trace DIR also writes a
+// three seconds after the tap on the stage, the first frame included. --canvas 2d shows the picture
+// through the page's 2D fallback instead of WebGL. --trace DIR also writes a
 // Chromium trace of a battle window per slowdown, and prints its costliest main-thread events.
 import {mkdirSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -96,8 +97,19 @@ function traceSummary(events, seconds) {
     }
   }
   const frames = seconds * 60;
+  // The picture's worker, when it draws: its busy time (outermost events) a frame.
+  const workers = new Set(events.filter((e) => e.name === 'thread_name' && /Worker/.test(e.args?.name || '')).map((e) => `${e.pid}:${e.tid}`));
+  let workerUs = 0, end = new Map();
+  for (const e of events.filter((e) => e.ph === 'X' && workers.has(`${e.pid}:${e.tid}`)).sort((a, b) => a.ts - b.ts)) {
+    const k = `${e.pid}:${e.tid}`;
+    if (e.ts >= (end.get(k) || 0)) {
+      workerUs += e.dur;
+      end.set(k, e.ts + e.dur);
+    }
+  }
+  const worker = workers.size ? `; worker thread ${(workerUs / 1000 / frames).toFixed(3)} ms` : '';
   return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 12)
-    .map(([n, us]) => `${n} ${(us / 1000 / frames).toFixed(3)} ms`).join(', ');
+    .map(([n, us]) => `${n} ${(us / 1000 / frames).toFixed(3)} ms`).join(', ') + worker;
 }
 
 const server = await serve(webDir, 0, '127.0.0.1');
@@ -116,7 +128,7 @@ for (const rate of slowdowns) {
     const cdp = await ctx.newCDPSession(page);
     await cdp.send('Performance.enable');
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
-    await page.goto(`${origin}/index.html`);
+    await page.goto(`${origin}/index.html${args.canvas ? '?canvas=' + encodeURIComponent(args.canvas) : ''}`);
     await page.waitForFunction(() => window.Module && (Module.canglanPresents || Module.canglanCanvas), null, {timeout: 120000});
     await sleep(Number(args.settle || 3) * 1000 * rate);  // the sign-in sheet is up, the start-up's pictures made
     const r = {rate, run};
@@ -155,6 +167,7 @@ for (const rate of slowdowns) {
     }
     r.shot = join(traceDir || '/tmp', `page-bench-${rate}x.png`);
     if (traceDir) await page.screenshot({path: r.shot});
+    r.canvas = await page.evaluate(() => Module.canglanCanvasKind);
     r.errors = errors;
     results.push(r);
     await ctx.close();
@@ -165,7 +178,7 @@ server.close();
 
 const pct = (x) => (100 * x).toFixed(2) + ' %';
 for (const r of results) {
-  console.log(`${r.rate}× slowdown${runs > 1 ? `, run ${r.run + 1}` : ''}:`);
+  console.log(`${r.rate}× slowdown${runs > 1 ? `, run ${r.run + 1}` : ''}, ${r.canvas} canvas:`);
   console.log(`  main thread busy: sign-in sheet ${pct(r.signIn.share)} (${r.signIn.frames} frames asked for in ${windowS} s), ` +
               `home ${pct(r.home.share)} (${r.home.frames} frames), battle ${pct(r.battle.share)} (${r.battle.frames} frames)`);
   console.log(`  longest frame in the 3 s after choosing stage 1: ${r.stageFrame.toFixed(1)} ms`);

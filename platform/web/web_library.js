@@ -89,9 +89,90 @@ mergeInto(LibraryManager.library, {
 
   // --- The picture ----------------------------------------------------------------------------
 
-  // The RGBA canvas onto the page's <canvas id="canvas">: the part (x, y, cw, ch) that changed,
+  // Where the picture goes. A worker's OffscreenCanvas first (the page's canvas handed over): the
+  // browser's copy of the whole backing store each frame, and the putImageData, are then done off
+  // the main thread, which only sends the changed rectangle. The page's own 2D context is the
+  // fallback (no OffscreenCanvas or workers, or `canvas=2d` in the address). WebGL was measured
+  // slower: a software compositor reads the whole drawing buffer back every frame.
+  $canglanPresenter: function (c) {
+    var plain = function () {
+      var ctx = c.getContext('2d', {alpha: false});
+      return {
+        kind: '2d',
+        resize: function (w, h) { c.width = w; c.height = h; },
+        upload: function (ptr, w, h, x, y, cw, ch) {
+          ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h), 0, 0, x, y, cw, ch);
+        },
+        read: function (w, h) { return Promise.resolve(ctx.getImageData(0, 0, w, h).data); },
+      };
+    };
+    if (Module.canglanCanvasContext === '2d' || !c.transferControlToOffscreen || typeof Worker === 'undefined' ||
+        typeof OffscreenCanvasRenderingContext2D === 'undefined') return plain();
+    var worker;
+    try {
+      var code = "'use strict'; var ctx = null;" +
+        'onmessage = function (e) {' +
+        '  var m = e.data;' +
+        '  if (m.canvas) { ctx = m.canvas.getContext("2d", {alpha: false}); return; }' +
+        '  if (m.w) { ctx.canvas.width = m.w; ctx.canvas.height = m.h; }' +
+        '  if (m.px) {' +
+        '    ctx.putImageData(new ImageData(new Uint8ClampedArray(m.px, 0, m.cw * m.ch * 4), m.cw, m.ch), m.x, m.y);' +
+        '    postMessage({back: m.px}, [m.px]);' +
+        '  }' +
+        '  if (m.read) { var d = ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height).data; postMessage(d, [d.buffer]); }' +
+        '};';
+      worker = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
+      var off = c.transferControlToOffscreen();
+      worker.postMessage({canvas: off}, [off]);
+    } catch (e) {
+      if (worker) worker.terminate();
+      return plain();
+    }
+    // The rectangles' buffers come back from the worker to be filled again: no new memory a frame.
+    var reads = [], spare = [];
+    worker.onmessage = function (e) {
+      if (e.data.back) {
+        if (spare.length < 3) spare.push(e.data.back);
+      } else {
+        reads.shift()(e.data);
+      }
+    };
+    var buffer = function (bytes) {
+      for (var i = 0; i < spare.length; ++i)
+        if (spare[i].byteLength >= bytes) return spare.splice(i, 1)[0];
+      if (spare.length) spare.shift();  // too small for today's rectangles
+      return new ArrayBuffer(bytes);
+    };
+    var size = {w: c.width, h: c.height};
+    return {
+      kind: 'worker',
+      resize: function (w, h) { size = {w: w, h: h}; worker.postMessage({w: w, h: h}); },
+      upload: function (ptr, w, h, x, y, cw, ch) {
+        var buf = buffer(cw * ch * 4), px = new Uint8Array(buf, 0, cw * ch * 4), row = cw * 4;
+        if (cw === w) {
+          px.set(HEAPU8.subarray(ptr + y * w * 4, ptr + (y + ch) * w * 4));
+        } else {
+          for (var r = 0; r < ch; ++r) {
+            var from = ptr + ((y + r) * w + x) * 4;
+            px.set(HEAPU8.subarray(from, from + row), r * row);
+          }
+        }
+        worker.postMessage({px: buf, x: x, y: y, cw: cw, ch: ch}, [buf]);
+      },
+      read: function () {
+        return new Promise(function (done) {
+          reads.push(done);
+          worker.postMessage({read: true});
+        });
+      },
+      size: function () { return size; },
+    };
+  },
+
+  // The RGBA picture onto the page's <canvas id="canvas">: the part (x, y, cw, ch) that changed,
   // or all of it when the canvas is new or the browser may have let its pixels go (a lost and
   // restored context, a page shown again).
+  canglan_present__deps: ['$canglanPresenter'],
   canglan_present: function (ptr, w, h, x, y, cw, ch) {
     var c = Module.canglanCanvas;
     if (!c) {
@@ -101,26 +182,33 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('contextrestored', whole);
       document.addEventListener('visibilitychange', whole);
       Module.canglanPresentWhole = true;
+      Module.canglanPresenter = canglanPresenter(c);
+      Module.canglanCanvasKind = Module.canglanPresenter.kind;  // for tests and benches: 'worker' or '2d'
       // For the browser test: bytes of the page's canvas that are not the last frame drawn.
       Module.canglanPresentedDiffers = function () {
-        var p = Module.canglanLastPresent, got = Module.canglanCanvasCtx.getImageData(0, 0, p.w, p.h).data, n = 0;
-        for (var i = 0; i < got.length; ++i) n += got[i] !== HEAPU8[p.ptr + i] ? 1 : 0;
-        return n;
+        var p = Module.canglanLastPresent;
+        return Module.canglanPresenter.read(p.w, p.h).then(function (got) {
+          var n = Math.abs(got.length - p.w * p.h * 4);
+          for (var i = 0, e = Math.min(got.length, p.w * p.h * 4); i < e; ++i) n += got[i] !== HEAPU8[p.ptr + i] ? 1 : 0;
+          return n;
+        });
       };
+      // The pixels the canvas is drawn with (a canvas handed to a worker keeps its first size).
+      Module.canglanCanvasSize = function () { return Module.canglanDrawnSize; };
     }
+    var p = Module.canglanPresenter;
     Module.canglanLastPresent = {ptr: ptr, w: w, h: h};
-    if (c.width !== w || c.height !== h) {
-      c.width = w;
-      c.height = h;
+    var s = Module.canglanDrawnSize;
+    if (!s || s.w !== w || s.h !== h) {
+      p.resize(w, h);
+      Module.canglanDrawnSize = {w: w, h: h};
       Module.canglanPresentWhole = true;
     }
-    var ctx = Module.canglanCanvasCtx || (Module.canglanCanvasCtx = c.getContext('2d', {alpha: false}));
-    var all = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h);
     if (Module.canglanPresentWhole) {
       Module.canglanPresentWhole = false;
-      ctx.putImageData(all, 0, 0);
+      p.upload(ptr, w, h, 0, 0, w, h);
     } else if (cw > 0 && ch > 0) {
-      ctx.putImageData(all, 0, 0, x, y, cw, ch);
+      p.upload(ptr, w, h, x, y, cw, ch);
     } else {
       return;
     }

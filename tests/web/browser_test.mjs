@@ -71,7 +71,7 @@ const server = await serve(webDir, 0, '127.0.0.1');
 const origin = `http://127.0.0.1:${server.address().port}`;
 
 // Opens the page with a script and waits for its end. Console lines are the run's output.
-async function play(ctx, script, {seed = 1, clock = 1767225600, onLine, at = origin, page: given} = {}) {
+async function play(ctx, script, {seed = 1, clock = 1767225600, onLine, at = origin, page: given, query = ''} = {}) {
   const page = given || ctx.pages()[0] || (await ctx.newPage());
   const lines = [];
   const started = Date.now();
@@ -86,7 +86,7 @@ async function play(ctx, script, {seed = 1, clock = 1767225600, onLine, at = ori
   };
   page.on('console', listener);
   page.on('pageerror', (e) => lines.push('pageerror: ' + e));
-  const url = `${at}/index.html?seed=${seed}&clock=${clock}&script=${encodeURIComponent(script)}`;
+  const url = `${at}/index.html?seed=${seed}&clock=${clock}&script=${encodeURIComponent(script)}${query}`;
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.canglanExit !== undefined, null, {timeout: 120000});
   const result = await page.evaluate(() => ({exit: Module.canglanExit, work: Module.canglanWork,
@@ -199,8 +199,10 @@ const [heroLevel, gold, potions] = numbers.slice(-3);
 check(heroLevel > 1 && gold > 0, 'the hero levelled up and gold was counted', `Lv ${heroLevel}, 金石 ${gold}, 血瓶 ${potions}`);
 // The canvas gets only the parts of each frame that changed: what it shows must be the whole of
 // the last frame drawn.
-const presentedDiffer = await first.page.evaluate(() => Module.canglanPresentedDiffers());
-check(presentedDiffer === 0, 'the page\'s canvas shows the whole of the last frame drawn', `${presentedDiffer} bytes differ`);
+// The picture goes through a worker's canvas where the browser has one, else the page's own.
+const presented = await first.page.evaluate(async () => ({kind: Module.canglanCanvasKind, differ: await Module.canglanPresentedDiffers()}));
+check(presented.kind === 'worker' && presented.differ === 0, 'the page\'s canvas, drawn by a worker, shows the whole of the last frame drawn',
+      `${presented.kind}: ${presented.differ} bytes differ`);
 console.log(`page load to the login screen: ${first.loginAt} ms`);
 if (first.work) console.log(`frame work: ${(first.work.ms / first.work.frames * 1000).toFixed(1)} µs a frame over ${first.work.frames} frames`);
 
@@ -250,12 +252,18 @@ check(Math.abs(box.width / box.height - 9 / 16) < 0.01 && box.width <= 390.5 && 
       'the canvas fills the phone\'s width, centred at 9:16', JSON.stringify(box));
 // Drawn at the screen's density: the canvas has as many pixels as the phone shows it with.
 const store = await afterReload.page.evaluate(() => {
-  const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-  return {w: c.width, h: c.height, want: Math.round(r.width * devicePixelRatio)};
+  const c = document.getElementById('canvas'), r = c.getBoundingClientRect(), s = Module.canglanCanvasSize();
+  return {w: s.w, h: s.h, want: Math.round(r.width * devicePixelRatio), kind: Module.canglanCanvasKind};
 });
 check(store.w === store.want && Math.abs(store.h - store.w * 16 / 9) <= 1,
       'the canvas is drawn at the device\'s pixels, not scaled up', JSON.stringify(store));
 await afterReload.page.screenshot({path: join(work, 'page-390x844.png')});
+
+// The fallback for a browser without OffscreenCanvas: the same frames through the page's 2D canvas.
+const plain = await play(ctx, 'frames 90\n', {query: '&canvas=2d'});
+const plainShown = await plain.page.evaluate(async () => ({kind: Module.canglanCanvasKind, differ: await Module.canglanPresentedDiffers()}));
+check(plain.exit === 0 && plainShown.kind === '2d' && plainShown.differ === 0,
+      'drawn by the page itself, the canvas shows the whole of the last frame drawn', `${plainShown.kind}: ${plainShown.differ} bytes differ`);
 
 // A grant, then the browser killed the moment its save reached IndexedDB, with the script still
 // running (so nothing saves on the way out): after a relaunch the grant is there, once.

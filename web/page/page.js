@@ -5,6 +5,7 @@
 //   index.html?script=TEXT&seed=N&clock=T   runs TEXT as a script, as `canglan --headless --script`
 //   &stats=1    keeps the per-frame timing (Module.canglanFrameStats when the script ends)
 //   &scale=S    draws at render scale S instead of the screen's density
+//   &canvas=2d  draws the picture on the main thread instead of in a worker
 (function () {
   var params = new URLSearchParams(location.search);
   var args = [];
@@ -152,6 +153,7 @@
   window.Module = {
     arguments: args,
     canvas: $('canvas'),
+    canglanCanvasContext: params.get('canvas'),
     print: function (line) { console.log(line); },
     printErr: function (line) { console.error(line); },
     // A scripted run says when what it saved by frame F has reached IndexedDB: "@@saved F".
