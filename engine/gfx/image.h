@@ -114,7 +114,8 @@ public:
     void rememberMade(const std::string& group, std::shared_ptr<const void> made);
 
     // Runs job on the helper thread, unless a job of that name is queued or running already. The
-    // job makes pictures and puts them here (putNew, putGroup); it must not touch game state.
+    // job makes what frames will want, pictures it puts here (putNew, putGroup) or another
+    // pure product kept by its caller (a music track); it must not touch game state.
     void prepare(const std::string& name, std::function<void(ImageStore&)> job);
     // The job of that name has run when this returns: one still queued runs here and now, one
     // running is waited for; any other name returns at once, and so does the job's own name
