@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "game/art/effects.h"
 #include "game/art/painter.h"
@@ -360,7 +361,9 @@ void prepareLook(eng::ImageStore& store, const std::string& look, std::span<cons
 // of work that fits; the frames are put as one group once the last is made.
 void prepareBodyLook(eng::ImageStore& store, const std::string& look, const Recipe& r) {
     auto steps = std::make_shared<art::SpriteSteps>(r);
-    store.prepareSteps(groupOf(look), [look, steps](eng::ImageStore& s) {
+    store.prepareSteps(groupOf(look), [look, steps, first = true](eng::ImageStore& s) mutable {
+        // Made already (the stage was entered before): nothing to paint.
+        if (std::exchange(first, false) && !s.getGroup(groupOf(look)).empty()) return true;
         if (!steps->step()) return false;
         makeInto(s, look, kBodyAnims, [&] { return steps->frames(); });
         return true;
