@@ -344,12 +344,20 @@ size_t ImageStore::budget() const {
 }
 
 void ImageStore::prepare(const std::string& name, std::function<void(ImageStore&)> job) {
+    if (!job) return;
+    prepareSteps(name, [job = std::move(job)](ImageStore& s) {
+        job(s);
+        return true;
+    });
+}
+
+void ImageStore::prepareSteps(const std::string& name, std::function<bool(ImageStore&)> step) {
     {
         std::lock_guard lock(mutex_);
         auto known = jobs_.find(name);
-        if (stopping_ || !job || (known != jobs_.end() && known->second)) return;
+        if (stopping_ || !step || (known != jobs_.end() && known->second)) return;
         jobs_[name] = true;
-        queue_.push_back({name, std::move(job)});
+        queue_.push_back({name, std::move(step)});
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
         if (!helper_.joinable()) helper_ = std::thread([this] { helperLoop(); });
 #endif
@@ -359,13 +367,15 @@ void ImageStore::prepare(const std::string& name, std::function<void(ImageStore&
     changed_.notify_all();
 }
 
-void ImageStore::runJob(Job& job, std::unique_lock<std::mutex>& lock) {
+void ImageStore::runJob(Job& job, std::unique_lock<std::mutex>& lock, bool oneStep) {
     lock.unlock();
     const std::string* outer = std::exchange(tRunningJob, &job.name);
-    job.run(*this);
+    bool done = job.step(*this);
+    while (!done && !oneStep) done = job.step(*this);
     tRunningJob = outer;
     lock.lock();
-    jobs_[job.name] = false;
+    if (done) jobs_[job.name] = false;
+    else queue_.push_front(std::move(job));  // still its name's: finish() takes it from here
     changed_.notify_all();
 }
 
@@ -383,17 +393,19 @@ void ImageStore::helperLoop() {
 void ImageStore::finish(const std::string& name) {
     if (tRunningJob && *tRunningJob == name) return;  // the job itself: its pictures are its own
     std::unique_lock lock(mutex_);
-    auto it = jobs_.find(name);
-    if (it == jobs_.end() || !it->second) return;
-    // Still queued: this thread makes it rather than waiting behind the others.
-    auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.name == name; });
-    if (q != queue_.end()) {
-        Job job = std::move(*q);
-        queue_.erase(q);
-        runJob(job, lock);
-        return;
+    for (;;) {
+        auto it = jobs_.find(name);
+        if (it == jobs_.end() || !it->second) return;
+        // Queued (or between two steps): this thread makes it rather than waiting behind the others.
+        auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.name == name; });
+        if (q != queue_.end()) {
+            Job job = std::move(*q);
+            queue_.erase(q);
+            runJob(job, lock);
+            return;
+        }
+        changed_.wait(lock);
     }
-    changed_.wait(lock, [&] { return !jobs_[name]; });
 }
 
 void ImageStore::finishAll() {
@@ -413,7 +425,7 @@ bool ImageStore::runOne() {
     if (queue_.empty()) return false;
     Job job = std::move(queue_.front());
     queue_.pop_front();
-    runJob(job, lock);
+    runJob(job, lock, /*oneStep=*/true);
     return true;
 }
 

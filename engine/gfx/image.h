@@ -114,15 +114,20 @@ public:
     void rememberMade(const std::string& group, std::shared_ptr<const void> made);
 
     // Runs job on the helper thread, unless a job of that name is queued or running already. The
-    // job makes pictures and puts them here (putNew, putGroup); it must not touch game state.
+    // job makes what frames will want, pictures it puts here (putNew, putGroup) or another
+    // pure product kept by its caller (a music track); it must not touch game state.
     void prepare(const std::string& name, std::function<void(ImageStore&)> job);
+    // The same for a job in steps, each a slice of its work, true once the job is done: the helper
+    // and finish() run them all, runOne() one, so a thread that has frames to draw can spread a
+    // large picture over the gaps between them. What a step makes shows only once it is put.
+    void prepareSteps(const std::string& name, std::function<bool(ImageStore&)> step);
     // The job of that name has run when this returns: one still queued runs here and now, one
     // running is waited for; any other name returns at once, and so does the job's own name
     // inside the job (what it asks for, it makes).
     void finish(const std::string& name);
     void finishAll();
-    // Runs the oldest queued job here; false when none is queued. A program without threads (the
-    // browser's) makes its pictures with this between frames, a few at a time.
+    // Runs the oldest queued job here, or one step of it; false when none is queued. A program
+    // without threads (the browser's) makes its pictures with this between frames, a few at a time.
     bool runOne();
     // Names queued or running.
     size_t pending() const;
@@ -135,14 +140,15 @@ private:
     };
     struct Job {
         std::string name;
-        std::function<void(ImageStore&)> run;
+        std::function<bool(ImageStore&)> step;  // true: done
     };
     void putLocked(const std::string& key, ImagePtr img);
     void eraseLocked(const std::string& key);
     void evictLocked(const std::string& spare);  // spare: the key or group just put
     bool keptLocked(const std::string& key) const;
     void helperLoop();
-    void runJob(Job& job, std::unique_lock<std::mutex>& lock);
+    // The whole job, or (oneStep) one step of it, put back first in the queue if more remain.
+    void runJob(Job& job, std::unique_lock<std::mutex>& lock, bool oneStep = false);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

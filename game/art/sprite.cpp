@@ -837,53 +837,70 @@ Frames spiritBarrage(Maker& m, const Pose& base) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-eng::SpriteFramesPtr makeSprite(const Recipe& in) {
-    const Recipe r = sanitize(in);
-    Maker m(r);
-    const Pose base = restPose(r);
-    auto frames = std::make_shared<eng::SpriteFrames>();
-    auto put = [&](const char* name, Frames f, double fps, bool loop) {
-        frames->animations[name] = eng::Animation{std::move(f), fps, loop};
+namespace {
+
+// The animations of a body shape, in the order they are made (they share the maker's state).
+using MakeAnim = Frames (*)(Maker&, const Pose&);
+struct AnimStep {
+    const char* name;
+    MakeAnim make;
+    double fps;
+    bool loop;
+};
+
+std::vector<AnimStep> animSteps(BodyShape shape) {
+    std::vector<AnimStep> steps{{kIdle, idle, 5, true}};
+    auto attacks = [&](MakeAnim a1, MakeAnim a2, MakeAnim a3) {
+        steps.push_back({kAttack1, a1, 12, false});
+        steps.push_back({kAttack2, a2, 12, false});
+        steps.push_back({kAttack3, a3, 10, false});
     };
-    put(kIdle, idle(m, base), 5, true);
-    switch (r.shape) {
+    switch (shape) {
         case BodyShape::Warrior:
-        case BodyShape::Mage:
-            put(kAttack1, armedSwing(m, base), 12, false);
-            put(kAttack2, armedThrust(m, base), 12, false);
-            put(kAttack3, armedSpecial(m, base), 10, false);
-            break;
+        case BodyShape::Mage: attacks(armedSwing, armedThrust, armedSpecial); break;
         case BodyShape::Beast:
         case BodyShape::Dragon:
         case BodyShape::Serpent:
-        case BodyShape::Insect:
-            put(kAttack1, animalSwipe(m, base), 12, false);
-            put(kAttack2, animalPounce(m, base), 12, false);
-            put(kAttack3, animalBreath(m, base), 10, false);
-            break;
-        case BodyShape::Bat:
-            put(kAttack1, batSwoop(m, base), 12, false);
-            put(kAttack2, batGust(m, base), 12, false);
-            put(kAttack3, batSonic(m, base), 10, false);
-            break;
-        case BodyShape::Slime:
-            put(kAttack1, slimeHop(m, base), 12, false);
-            put(kAttack2, slimeSpikes(m, base), 12, false);
-            put(kAttack3, animalBreath(m, base), 10, false);
-            break;
-        case BodyShape::Golem:
-            put(kAttack1, golemPunch(m, base), 12, false);
-            put(kAttack2, golemPound(m, base), 12, false);
-            put(kAttack3, golemBeam(m, base), 10, false);
-            break;
-        case BodyShape::Spirit:
-            put(kAttack1, spiritLash(m, base), 12, false);
-            put(kAttack2, spiritDash(m, base), 12, false);
-            put(kAttack3, spiritBarrage(m, base), 10, false);
-            break;
+        case BodyShape::Insect: attacks(animalSwipe, animalPounce, animalBreath); break;
+        case BodyShape::Bat: attacks(batSwoop, batGust, batSonic); break;
+        case BodyShape::Slime: attacks(slimeHop, slimeSpikes, animalBreath); break;
+        case BodyShape::Golem: attacks(golemPunch, golemPound, golemBeam); break;
+        case BodyShape::Spirit: attacks(spiritLash, spiritDash, spiritBarrage); break;
     }
-    put(kDeath, death(m, base), 10, false);
-    return frames;
+    steps.push_back({kDeath, death, 10, false});
+    return steps;
+}
+
+}  // namespace
+
+struct SpriteSteps::State {
+    explicit State(const Recipe& in) : r(sanitize(in)), m(r), base(restPose(r)), steps(animSteps(r.shape)) {}
+    const Recipe r;  // before the maker, which refers to it
+    Maker m;
+    const Pose base;
+    std::vector<AnimStep> steps;
+    size_t next = 0;
+};
+
+SpriteSteps::SpriteSteps(const Recipe& recipe)
+    : s_(std::make_unique<State>(recipe)), frames_(std::make_shared<eng::SpriteFrames>()) {}
+SpriteSteps::~SpriteSteps() = default;
+SpriteSteps::SpriteSteps(SpriteSteps&&) noexcept = default;
+SpriteSteps& SpriteSteps::operator=(SpriteSteps&&) noexcept = default;
+
+bool SpriteSteps::step() {
+    if (s_->next < s_->steps.size()) {
+        const AnimStep& a = s_->steps[s_->next++];
+        frames_->animations[a.name] = eng::Animation{a.make(s_->m, s_->base), a.fps, a.loop};
+    }
+    return s_->next >= s_->steps.size();
+}
+
+eng::SpriteFramesPtr makeSprite(const Recipe& in) {
+    SpriteSteps steps(in);
+    while (!steps.step()) {
+    }
+    return steps.frames();
 }
 
 void drawPortrait(eng::Image& dst, const Recipe& in, const eng::Rect& area) {

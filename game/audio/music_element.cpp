@@ -7,26 +7,46 @@
 
 namespace game {
 
+namespace {
+std::string jobName(int index) { return "music/" + std::to_string(index); }
+}  // namespace
+
+// With no sound device nobody hears a track: our synthesiser is skipped and a looping track
+// without samples plays in its place. A maker handed in by a caller is always asked.
+bool MusicLibrary::unheard() const {
+    auto* builtIn = shelf_->maker.target<eng::StreamPtr (*)(int)>();
+    return builtIn && *builtIn == &audio::makeMusicTrack && tree() && dynamic_cast<eng::SilentAudio*>(&tree()->audio());
+}
+
 eng::StreamPtr MusicLibrary::track(int index) {
-    if (index < 0 || index >= kTrackCount || !maker_) return nullptr;
-    eng::StreamPtr& t = made_[static_cast<size_t>(index)];
-    if (t) return t;
-    // With no sound device nobody hears a track: our synthesiser is skipped and a looping track
-    // without samples plays in its place. A maker handed in by a caller is always asked.
-    auto* builtIn = maker_.target<eng::StreamPtr (*)(int)>();
-    if (builtIn && *builtIn == &audio::makeMusicTrack && tree() && dynamic_cast<eng::SilentAudio*>(&tree()->audio())) {
+    if (index < 0 || index >= kTrackCount || !shelf_->maker) return nullptr;
+    if (unheard()) {
         auto unheard = std::make_shared<eng::AudioStream>();
         unheard->name = "music" + std::to_string(index);
         unheard->loop = true;
         return unheard;
     }
-    t = maker_(index);
+    if (tree()) tree()->images().finish(jobName(index));
+    if (eng::StreamPtr t = made(index)) return t;
+    eng::StreamPtr t = shelf_->maker(index);
+    std::lock_guard lock(shelf_->mutex);
+    shelf_->made[static_cast<size_t>(index)] = t;
     return t;
 }
 
 eng::StreamPtr MusicLibrary::made(int index) const {
     if (index < 0 || index >= kTrackCount) return nullptr;
-    return made_[static_cast<size_t>(index)];
+    std::lock_guard lock(shelf_->mutex);
+    return shelf_->made[static_cast<size_t>(index)];
+}
+
+void MusicLibrary::prepare(int index) {
+    if (index < 0 || index >= kTrackCount || !shelf_->maker || !tree() || unheard() || made(index)) return;
+    tree()->images().prepare(jobName(index), [shelf = shelf_, index](eng::ImageStore&) {
+        eng::StreamPtr t = shelf->maker(index);
+        std::lock_guard lock(shelf->mutex);
+        if (!shelf->made[static_cast<size_t>(index)]) shelf->made[static_cast<size_t>(index)] = std::move(t);
+    });
 }
 
 MusicLibrary* findMusicLibrary(eng::SceneTree& tree) {
@@ -67,6 +87,10 @@ void MusicElement::play(int index) {
     if (!player.stream && library_) player.stream = library_->track(index);
     player.play();
     if (tree()) tree()->report("music", std::to_string(index));
+}
+
+void MusicElement::prepare(int index) {
+    if (library_) library_->prepare(index);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "game/art/effects.h"
 #include "game/art/painter.h"
@@ -356,6 +357,19 @@ void prepareLook(eng::ImageStore& store, const std::string& look, std::span<cons
     store.prepare(groupOf(look), [look, anims, make](eng::ImageStore& s) { makeInto(s, look, anims, make); });
 }
 
+// A body's look is made an animation per step, so between a page's frames each step is a slice
+// of work that fits; the frames are put as one group once the last is made.
+void prepareBodyLook(eng::ImageStore& store, const std::string& look, const Recipe& r) {
+    auto steps = std::make_shared<art::SpriteSteps>(r);
+    store.prepareSteps(groupOf(look), [look, steps, first = true](eng::ImageStore& s) mutable {
+        // Made already (the stage was entered before): nothing to paint.
+        if (std::exchange(first, false) && !s.getGroup(groupOf(look)).empty()) return true;
+        if (!steps->step()) return false;
+        makeInto(s, look, kBodyAnims, [&] { return steps->frames(); });
+        return true;
+    });
+}
+
 eng::SpriteFramesPtr bodyFrames(eng::SceneTree& tree, const std::string& name, const Recipe& r) {
     return cached(tree, name, kBodyAnims, [&] { return art::makeSprite(r); });
 }
@@ -383,14 +397,10 @@ eng::SpriteFramesPtr underBodyFrames(eng::SceneTree& tree, int size) {
 
 void prepareStageLooks(eng::ImageStore& store, const StageRow& row) {
     for (const char* name : row.pool)
-        if (const EnemyKind* kind = findEnemyKind(name)) {
-            const Recipe r = enemyRecipe(*kind);
-            prepareLook(store, kind->name, kBodyAnims, [r] { return art::makeSprite(r); });
-        }
+        if (const EnemyKind* kind = findEnemyKind(name)) prepareBodyLook(store, kind->name, enemyRecipe(*kind));
     prepareLook(store, hitFlashLook(kEnemyBodySize), kHitFlashAnims, [] { return makeHitFlash(kEnemyBodySize); });
     if (const BossKind* boss = row.boss ? findBossKind(row.boss) : nullptr) {
-        const Recipe r = bossRecipe(*boss);
-        prepareLook(store, boss->name, kBodyAnims, [r] { return art::makeSprite(r); });
+        prepareBodyLook(store, boss->name, bossRecipe(*boss));
         prepareLook(store, hitFlashLook(kBossBodySize), kHitFlashAnims, [] { return makeHitFlash(kBossBodySize); });
         prepareLook(store, underBodyLook(kBossBodySize), kUnderBodyAnims, [] { return makeUnderBody(kBossBodySize); });
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_tree.h"
+#include "game/audio/music_element.h"
 #include "game/battle/enemy_looks.h"
 #include "game/stages/stage_menu.h"
 #include "game/state/game_state.h"
@@ -128,9 +129,9 @@ BackgroundMap::BackgroundMap(GameState& state) : eng::Control("背景地图"), s
     });
 }
 
-// The list's opening is the moment before a choice: what the newest stages on it show (the likely
-// choices) is made now, on the helper (between frames in the browser, where a frame that had to
-// make it would stall), so the frame that enters one finds it made. The newest two only: every
+// The list's opening is the moment before a choice: what the newest stages on it show and play (the
+// likely choices) is made now, on the helper (between frames in the browser, where a frame that had
+// to make it would stall), so the frame that enters one finds it made. The newest two only: every
 // stage's pictures would not fit the store's budget.
 void BackgroundMap::prepareListed(const StageMenu& menu) {
     eng::ImageStore* store = tree() ? &tree()->images() : nullptr;
@@ -144,6 +145,7 @@ void BackgroundMap::prepareListed(const StageMenu& menu) {
             if (auto* backdrop = dynamic_cast<StageBackdrop*>(ref.get()); backdrop && backdrop->name() == entry)
                 backdrop->prepare(*store);
         if (const StageRow* row = findStageByEntry(entry)) prepareStageLooks(*store, *row);
+        if (MusicElement* music = menu.音乐系统.get()) music->prepare(int(i));
     }
 }
 

@@ -245,24 +245,30 @@ mergeInto(LibraryManager.library, {
         a.ctx = null;
       }
     }
-    // Browsers start sound only from a player's gesture: the first touch, click or key does it.
-    var resume = function () {
-      if (a.ctx && a.ctx.state !== 'running') a.ctx.resume();
-    };
-    ['touchend', 'mousedown', 'keydown'].forEach(function (e) { window.addEventListener(e, resume, true); });
-    // A hidden or frozen page is silent: the context is suspended, and only one that was running
-    // then is resumed on return (one still waiting for a gesture goes on waiting for it).
-    var away = false, wasRunning = false;
-    var leave = function () {
-      if (away || !a.ctx) return;
-      away = true;
+    // The page is silent while it is hidden or frozen, or held sideways (the game paused): the
+    // context is suspended, and only one that was running then is resumed once none of those
+    // holds (one still waiting for a gesture goes on waiting for it).
+    var away = {}, wasRunning = false;
+    var silent = function () { return Object.keys(away).length > 0; };
+    a.away = function (why, on) {
+      var before = silent();
+      if (on) away[why] = true; else delete away[why];
+      if (!a.ctx || before === silent()) return;
+      if (before) {
+        if (wasRunning) a.ctx.resume();
+        return;
+      }
       wasRunning = a.ctx.state === 'running';
       a.ctx.suspend();
     };
+    // Browsers start sound only from a player's gesture: the first touch, click or key does it.
+    var resume = function () {
+      if (a.ctx && a.ctx.state !== 'running' && !silent()) a.ctx.resume();
+    };
+    ['touchend', 'mousedown', 'keydown'].forEach(function (e) { window.addEventListener(e, resume, true); });
+    var leave = function () { a.away('hidden', true); };
     var back = function () {
-      if (!away || document.visibilityState === 'hidden') return;
-      away = false;
-      if (wasRunning && a.ctx) a.ctx.resume();
+      if (document.visibilityState !== 'hidden') a.away('hidden', false);
     };
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') leave(); else back();
@@ -272,10 +278,18 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pagehide', leave);
     window.addEventListener('pageshow', back);
     if (document.visibilityState === 'hidden') leave();
+    if (canglanState.sideways) a.away('sideways', true);
     // For the browser test: the context's state ('running', 'suspended'), or 'none'.
     Module.canglanAudioState = function () { return a.ctx ? a.ctx.state : 'none'; };
     canglanState.audio = a;
     return a;
+  },
+
+  // The game is paused for a phone held sideways (1) or goes on upright (0): silent meanwhile.
+  canglan_audio_sideways__deps: ['$canglanState'],
+  canglan_audio_sideways: function (on) {
+    canglanState.sideways = !!on;
+    if (canglanState.audio) canglanState.audio.away('sideways', !!on);
   },
 
   // A stream's samples (mono int16) made a buffer once, under its id.

@@ -48,6 +48,7 @@ void canglan_saves_mount(const char* dir);
 void canglan_saves_sync(double frame);
 void canglan_page_listen();
 void canglan_keyboard(int show);
+void canglan_audio_sideways(int on);
 void canglan_script_done(int status, double frames, double workMs);
 void canglan_console(const char* lines);
 void canglan_frame_stats(const char* lines);
@@ -206,6 +207,7 @@ public:
     void setPaused(bool p) {
         if (p == paused_) return;
         paused_ = p;
+        canglan_audio_sideways(p ? 1 : 0);
         if (!p) last_ = emscripten_get_now();  // the pause is not time to catch up on
     }
 

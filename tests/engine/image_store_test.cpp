@@ -253,6 +253,45 @@ TEST(ImageStore, FinishRunsAQueuedJobHereAndWaitsForARunningOne) {
     store.finish("never prepared");  // returns at once
 }
 
+TEST(ImageStore, AJobInStepsRunsAStepAtATimeBetweenFramesAndWholeWhenFinished) {
+    ImageStore store;
+    std::promise<void> release, started;
+    std::shared_future<void> released = release.get_future().share();
+    store.prepare("busy", [&, released](ImageStore&) {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();  // the helper is held: what follows stays queued
+    auto stepped = [&store](const std::string& name, int steps, std::vector<std::string>& log) {
+        store.prepareSteps(name, [name, steps, &log, done = 0](ImageStore& s) mutable {
+            log.push_back(name + std::to_string(++done));
+            if (done < steps) return false;
+            s.putNew(name, square(2));
+            return true;
+        });
+    };
+    std::vector<std::string> log;
+    stepped("bands", 3, log);
+    stepped("other", 2, log);
+    stepped("bands", 9, log);  // queued already, between its steps too
+    EXPECT_TRUE(store.runOne());
+    EXPECT_TRUE(store.runOne());
+    EXPECT_EQ(log, (std::vector<std::string>{"bands1", "bands2"})) << "one step a turn, the started job first";
+    EXPECT_FALSE(store.has("bands")) << "nothing shows before the last step";
+    stepped("bands", 9, log);
+    store.finish("bands");
+    EXPECT_EQ(log, (std::vector<std::string>{"bands1", "bands2", "bands3"}));
+    EXPECT_TRUE(store.has("bands"));
+    EXPECT_TRUE(store.runOne());
+    store.finish("other");  // between its steps: the rest runs here
+    EXPECT_TRUE(store.has("other"));
+    EXPECT_EQ(log.back(), "other2");
+    EXPECT_FALSE(store.runOne());
+    release.set_value();
+    store.finishAll();
+    EXPECT_EQ(store.pending(), 0u);
+}
+
 TEST(ImageStore, ManyJobsAllLandAndACopyTakesOnlyThePictures) {
     ImageStore store;
     for (int i = 0; i < 50; ++i)

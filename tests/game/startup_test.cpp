@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "engine/core/scene_tree.h"
@@ -337,6 +338,31 @@ TEST_F(Shell, MusicListsItsTracksAndPlaysTheHomeStageOnEntry) {
     EXPECT_EQ(made, (std::vector<int>{0, 5, 16})) << "each track is made once, when it first plays";
     EXPECT_EQ(count("music", "0"), 2);
     EXPECT_EQ(count("music", "5"), 2);
+}
+
+TEST_F(Shell, ATrackMadeAheadIsTheOnePlayedAndIsMadeOnce) {
+    std::mutex m;
+    std::vector<int> made;
+    auto* library = static_cast<game::MusicLibrary*>(tree->addAutoload(std::make_unique<game::MusicLibrary>([&](int i) {
+        std::lock_guard lock(m);
+        made.push_back(i);
+        auto s = std::make_shared<eng::AudioStream>();
+        s->name = "track" + std::to_string(i);
+        return eng::StreamPtr(s);
+    })));
+    for (int outside : {-1, 17}) library->prepare(outside);
+    library->prepare(3);
+    library->prepare(3);
+    tree->images().finishAll();
+    const eng::StreamPtr ahead = library->made(3);
+    ASSERT_TRUE(ahead) << "made before anything plays it";
+    library->prepare(3);  // made already: nothing to do
+    EXPECT_EQ(library->track(3), ahead);
+    library->prepare(4);
+    EXPECT_EQ(library->track(4)->name, "track4") << "asked for at once: the job is finished first, not run twice";
+    tree->images().finishAll();
+    std::lock_guard lock(m);
+    EXPECT_EQ(made, (std::vector<int>{3, 4}));
 }
 
 // --- The whole shell on a game ---

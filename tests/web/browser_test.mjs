@@ -646,6 +646,15 @@ async function checkRestingAndSilence() {
     const back = await page.evaluate(() => Module.canglanAudioState());
     check(running === 'running' && whileHidden === 'suspended' && back === 'running',
           'a hidden page\'s audio context is suspended and runs again on return', `${running} → ${whileHidden} → ${back}`);
+    // Held sideways the game pauses, and its sound with it; upright, both go on.
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForFunction(() => Module.canglanAudioState() === 'suspended', null, {timeout: 5000}).catch(() => {});
+    const sideways = await page.evaluate(() => Module.canglanAudioState());
+    await page.setViewportSize({width: 390, height: 844});
+    await page.waitForFunction(() => Module.canglanAudioState() === 'running', null, {timeout: 5000}).catch(() => {});
+    const upright = await page.evaluate(() => Module.canglanAudioState());
+    check(sideways === 'suspended' && upright === 'running',
+          'held sideways, the paused game\'s audio context is suspended; upright, it runs again', `${sideways} → ${upright}`);
   } finally {
     await browser.close();
     own.close();
