@@ -123,21 +123,14 @@ bool SceneTree::updating() const { return root_->subtreeWork(Node::kUpdateWork) 
 
 double SceneTree::dueIn() const {
     if (quit_ || quitSignalled() || !pendingScene_.empty() || !removals_.empty() || !areas_.empty()) return 0;
-    const Node* root = root_.get();
-    if (root->subtreeWork(Node::kFixedWork) != 0) return 0;
+    if (root_->subtreeWork(Node::kFixedWork) != 0) return 0;
     double next = std::numeric_limits<double>::infinity();
-    for (Node::Work w : {Node::kFrameTimerWork, Node::kFixedTimerWork}) {
-        // Only the subtrees that hold running timers.
-        auto visit = [&](auto& self, const Node* n) -> void {
-            if (n->subtreeWork(w) == 0) return;
-            if (n->hasWork(w)) {
-                const auto* t = dynamic_cast<const Timer*>(n);
-                next = std::min(next, t ? t->timeLeft() : 0.0);  // work of another kind: due now
-            }
-            for (const auto& c : n->children()) self(self, c.get());
-        };
-        visit(visit, root);
-    }
+    auto soonest = [&next](Node* n) {
+        const auto* t = dynamic_cast<const Timer*>(n);
+        next = std::min(next, t ? t->timeLeft() : 0.0);  // work of another kind: due now
+    };
+    // Only the subtrees that hold running timers.
+    for (Node::Work w : {Node::kFrameTimerWork, Node::kFixedTimerWork}) walkWorkIn(root_.get(), w, soonest);
     return std::max(0.0, next);
 }
 
